@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillmere {
+
+// A hash set over the texts of one list, stored as positions in that list rather than as
+// copies or views: the list may grow (reallocate) or be moved without invalidating the set,
+// and a million accounts cost 8 bytes of table each. The caller passes the list to every call.
+class account_positions {
+  public:
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
+    // Position of `text` in `list`, or npos.
+    std::size_t find(const std::vector<std::string>& list, std::string_view text) const;
+    bool contains(const std::vector<std::string>& list, std::string_view text) const {
+        return find(list, text) != npos;
+    }
+    // Records list[pos], which the caller has just appended and which is not in the set yet.
+    void insert(const std::vector<std::string>& list, std::size_t pos);
+    // Forgets everything and records every position of `list`; the texts must be distinct.
+    void rebuild(const std::vector<std::string>& list);
+    std::size_t size() const { return size_; }
+
+  private:
+    void grow(const std::vector<std::string>& list);
+    void place(std::uint64_t hash, std::size_t pos);
+
+    // 0 = empty; otherwise the upper 32 bits of the hash and position + 1.
+    std::vector<std::uint64_t> slots_;
+    std::size_t size_ = 0;
+};
+
+}  // namespace quillmere

@@ -1,0 +1,158 @@
+#include "core/accounts/cell_text.hpp"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace quillmere {
+namespace {
+
+// Last serial a spreadsheet shows as a date: 9999-12-31.
+constexpr double last_date_serial = 2958465.0;
+
+std::string to_text(double value, std::chars_format format, int precision = -1) {
+    std::array<char, 400> buffer{};
+    const auto result =
+        precision < 0
+            ? std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, format)
+            : std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, format, precision);
+    return std::string(buffer.data(), result.ptr);
+}
+
+int decimal_exponent(double value) {
+    const std::string scientific = to_text(value, std::chars_format::scientific);
+    const auto e = scientific.find('e');
+    int exponent = 0;
+    std::from_chars(scientific.data() + e + (scientific[e + 1] == '+' ? 2 : 1),
+                    scientific.data() + scientific.size(), exponent);
+    return exponent;
+}
+
+struct civil_date {
+    long long year;
+    unsigned month, day;
+};
+
+// Days since 1970-01-01 to a proleptic Gregorian date (H. Hinnant's civil_from_days).
+civil_date civil_from_days(long long z) {
+    z += 719468;
+    const long long era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const long long y = static_cast<long long>(yoe) + era * 400;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    const unsigned d = doy - (153 * mp + 2) / 5 + 1;
+    const unsigned m = mp < 10 ? mp + 3 : mp - 9;
+    return {y + (m <= 2), m, d};
+}
+
+constexpr long long days_1899_12_30 = -25569;  // relative to 1970-01-01
+constexpr long long days_1904_01_01 = -24107;
+
+}  // namespace
+
+std::string number_cell_text(double value) {
+    if (std::isnan(value)) return "nan";
+    if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
+    if (value == std::trunc(value)) {
+        if (value == 0) return "0";  // also -0
+        return to_text(value, std::chars_format::fixed, 0);
+    }
+    const int exponent = decimal_exponent(value);
+    if (exponent >= -4 && exponent <= 15) return to_text(value, std::chars_format::fixed);
+    return to_text(value, std::chars_format::scientific);
+}
+
+std::string date_cell_text(double serial, bool date1904) {
+    if (!(serial >= 0) || serial >= last_date_serial + 1) return number_cell_text(serial);
+    long long days = static_cast<long long>(std::floor(serial));
+    long long seconds = std::llround((serial - static_cast<double>(days)) * 86400.0);
+    if (seconds >= 86400) {
+        ++days;
+        seconds -= 86400;
+    }
+    civil_date date{};
+    if (date1904) {
+        date = civil_from_days(days_1904_01_01 + days);
+    } else if (days == 60) {
+        date = {1900, 2, 29};  // the 1900 system's phantom leap day, as spreadsheets show it
+    } else {
+        date = civil_from_days(days_1899_12_30 + days + (days < 60 ? 1 : 0));
+    }
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%04lld-%02u-%02u %02lld:%02lld:%02lld", date.year,
+                  date.month, date.day, seconds / 3600, seconds / 60 % 60, seconds % 60);
+    return buffer;
+}
+
+bool exceeds_spreadsheet_precision(double value) {
+    if (!std::isfinite(value)) return false;
+    const std::string text = number_cell_text(value);
+    int digits = 0;
+    bool leading = true;
+    for (char c : text) {
+        if (c == 'e') break;
+        if (c < '0' || c > '9') continue;
+        if (leading && c == '0') continue;
+        leading = false;
+        ++digits;
+    }
+    return digits > 15;
+}
+
+bool is_builtin_date_format(int id) {
+    return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) ||
+           (id >= 50 && id <= 58);
+}
+
+bool is_date_format_code(std::string_view code) {
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        const char c = code[i];
+        switch (c) {
+            case ';':
+                return false;  // only the first section (positive numbers) decides
+            case '"': {
+                const auto close = code.find('"', i + 1);
+                if (close == std::string_view::npos) return false;
+                i = close;
+                break;
+            }
+            case '\\':
+            case '_':
+            case '*':
+                ++i;  // escaped, padding or fill character
+                break;
+            case '[': {
+                const auto close = code.find(']', i + 1);
+                if (close == std::string_view::npos) return false;
+                const std::string_view inside = code.substr(i + 1, close - i - 1);
+                if (!inside.empty() &&
+                    inside.find_first_not_of("hHmMsS") == std::string_view::npos) {
+                    return true;  // elapsed time: [h]:mm, [mm]:ss
+                }
+                i = close;
+                break;
+            }
+            default: {
+                const char lower = static_cast<char>(c | 0x20);
+                if (lower == 'g' && code.substr(i).size() >= 7) {
+                    std::string word(code.substr(i, 7));
+                    for (char& w : word) w = static_cast<char>(w | 0x20);
+                    if (word == "general") {
+                        i += 6;
+                        break;
+                    }
+                }
+                if (lower == 'y' || lower == 'm' || lower == 'd' || lower == 'h' || lower == 's') {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace quillmere

@@ -1,0 +1,149 @@
+#include "core/accounts/normalize_account.hpp"
+
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "core/accounts/utf8.hpp"
+
+namespace quillmere {
+namespace {
+
+bool is_trimmed_whitespace(char32_t c) {
+    return (c >= 0x09 && c <= 0x0D) || (c >= 0x1C && c <= 0x20) || c == 0x85 || c == 0xA0 ||
+           c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 ||
+           c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+bool is_deleted_invisible(char32_t c) {
+    return c == 0x200B || c == 0xFEFF || c == 0xA0 || c == 0x09 || c == 0x0D || c == 0x0A;
+}
+
+bool is_trimmed_punctuation(char32_t c) {
+    switch (c) {
+        case 0x20:
+        case 0x2C:
+        case 0xFF0C:
+        case 0x2E:
+        case 0x3002:
+        case 0x3B:
+        case 0xFF1B:
+        case 0x3A:
+        case 0xFF1A:
+        case 0x7C:
+        case 0x2F:
+        case 0x5C:
+        case 0x5B:
+        case 0x5D:
+        case 0x28:
+        case 0x29:
+        case 0xFF08:
+        case 0xFF09:
+        case 0x3C:
+        case 0x3E:
+        case 0x300A:
+        case 0x300B:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool is_decimal_digit(char32_t c) {
+    if (c < 0x80) return c >= '0' && c <= '9';
+    return u_charType(static_cast<UChar32>(c)) == U_DECIMAL_DIGIT_NUMBER;
+}
+
+// The steps after normalisation work on any string of code points: `char` for the ASCII fast
+// path, `char32_t` otherwise.
+template <class Char>
+char32_t code_point(Char c) {
+    if constexpr (sizeof(Char) == 1) {
+        return static_cast<unsigned char>(c);
+    } else {
+        return c;
+    }
+}
+
+template <class Char, class Pred>
+void trim(std::basic_string<Char>& s, Pred pred) {
+    const auto keep = [&](Char c) { return !pred(code_point(c)); };
+    const auto last = std::find_if(s.rbegin(), s.rend(), keep).base();
+    s.erase(last, s.end());
+    const auto first = std::find_if(s.begin(), s.end(), keep);
+    s.erase(s.begin(), first);
+}
+
+template <class Char, class Pred>
+void erase_all(std::basic_string<Char>& s, Pred pred) {
+    std::erase_if(s, [&](Char c) { return pred(code_point(c)); });
+}
+
+// digits "." zeros  ->  digits
+template <class Char>
+void cut_zero_decimals(std::basic_string<Char>& s) {
+    const auto point = s.find(Char('.'));
+    if (point == std::basic_string<Char>::npos || point == 0 || point + 1 == s.size()) return;
+    for (std::size_t i = 0; i < point; ++i) {
+        if (!is_decimal_digit(code_point(s[i]))) return;
+    }
+    for (std::size_t i = point + 1; i < s.size(); ++i) {
+        if (s[i] != Char('0')) return;
+    }
+    s.resize(point);
+}
+
+template <class Char>
+void clean_normalized(std::basic_string<Char>& s) {
+    trim(s, is_trimmed_whitespace);
+    erase_all(s, is_deleted_invisible);
+    trim(s, [](char32_t c) { return c == U'\''; });
+    trim(s, [](char32_t c) { return c == U'"'; });
+    trim(s, is_trimmed_punctuation);
+    erase_all(s, [](char32_t c) { return c == U' '; });
+    cut_zero_decimals(s);
+}
+
+const icu::Normalizer2& nfkc() {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* instance = icu::Normalizer2::getNFKCInstance(status);
+    if (U_FAILURE(status) || instance == nullptr) {
+        throw std::runtime_error("ICU NFKC data is not available");
+    }
+    return *instance;
+}
+
+std::u32string nfkc_code_points(std::string_view raw) {
+    static const icu::Normalizer2& normalizer = nfkc();
+    const icu::UnicodeString source = icu::UnicodeString::fromUTF8(
+        icu::StringPiece(raw.data(), static_cast<int32_t>(raw.size())));
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeString normalized = normalizer.normalize(source, status);
+    std::u32string out;
+    if (U_FAILURE(status)) return out;
+    out.reserve(static_cast<std::size_t>(normalized.length()));
+    for (int32_t i = 0; i < normalized.length(); i = normalized.moveIndex32(i, 1)) {
+        out.push_back(static_cast<char32_t>(normalized.char32At(i)));
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string normalize_account(std::optional<std::string_view> raw) {
+    if (!raw) return {};
+    if (utf8::is_ascii(*raw)) {
+        // NFKC leaves ASCII unchanged.
+        std::string s(*raw);
+        clean_normalized(s);
+        return s;
+    }
+    std::u32string s = nfkc_code_points(*raw);
+    clean_normalized(s);
+    return utf8::encode(s);
+}
+
+}  // namespace quillmere

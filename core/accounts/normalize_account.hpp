@@ -1,0 +1,15 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quillmere {
+
+// The one cleaning every account text goes through: NFKC, whitespace trimmed, invisible
+// characters deleted, quotes and separator punctuation trimmed, inner spaces deleted and a
+// zero decimal part cut ("123.00" -> "123"). An absent value (std::nullopt) gives the empty
+// text, which means "no account". Input is UTF-8; an ill-formed byte counts as U+FFFD.
+std::string normalize_account(std::optional<std::string_view> raw);
+
+}  // namespace quillmere

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/accounts/account_list.hpp"
+#include "core/accounts/deduplicate.hpp"
+
+namespace quillmere {
+
+// A table read from a CSV file or a worksheet: a header row naming the columns, then data
+// rows. Rows may be shorter than the table is wide; missing cells are empty texts.
+struct table {
+    std::vector<std::string> header;
+    std::vector<std::vector<std::string>> rows;
+};
+
+// Rows whose cells decide the column.
+inline constexpr std::size_t column_sample_rows = 100;
+
+// The 0-based column that holds the accounts: the leftmost of those with the most values
+// among the first 100 data rows that clean to a non-empty ASCII identifier ([0-9A-Za-z_-]).
+// Header texts play no part. Throws load_error "表格没有列" for a table without columns.
+std::size_t detect_column(const table& t);
+
+// One cell as a table reader hands it over.
+struct table_cell {
+    std::string text;
+    bool imprecise_number = false;  // a number with more digits than a spreadsheet keeps
+};
+
+// Turns a table streamed row by row into an account list while holding only one column:
+// the header and the first 100 data rows are kept whole until the column is chosen, after
+// which only the chosen column's cells are cleaned and kept (de-duplicated).
+class table_collector {
+  public:
+    // `source_row` is the row's 1-based number in the file (CSV line, worksheet row), used
+    // in messages and cell names. The first call is the header row. The cells may be moved
+    // from: readers clear and reuse the vector for the next row.
+    void add_row(std::vector<table_cell>& cells, std::size_t source_row);
+
+    // The chosen column, once it is known: readers may skip the work on other cells.
+    std::optional<std::size_t> column() const { return column_; }
+
+    // The header only, before any data row: lets a reader check row widths.
+    std::size_t header_width() const { return header_.size(); }
+
+    // Chooses the column if fewer than 100 data rows came, and hands over the result.
+    // Throws load_error "表格没有列" when no row held a cell.
+    account_list finish();
+
+  private:
+    void choose_column();
+    void take_cell(const table_cell* cell, std::size_t source_row);
+
+    bool header_seen_ = false;
+    std::vector<table_cell> header_;
+    std::vector<std::pair<std::vector<table_cell>, std::size_t>> sample_;
+    std::size_t width_ = 0;
+    std::optional<std::size_t> column_;
+    std::size_t raw_count_ = 0;
+    imprecise_numbers imprecise_;
+    account_deduplicator accounts_;
+};
+
+// Spreadsheet name of a cell: column 0, row 12 -> "A12".
+std::string cell_name(std::size_t column, std::size_t row);
+
+}  // namespace quillmere

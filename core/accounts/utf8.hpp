@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// UTF-8 helpers. Accounts are UTF-8 byte strings; every length and position that the
+// operator sees counts code points, so these are the only places that know the encoding.
+namespace quillmere::utf8 {
+
+// Byte offset of the first ill-formed sequence (overlong forms, surrogates and values past
+// U+10FFFF included), or nothing when the whole text is well-formed UTF-8.
+std::optional<std::size_t> first_invalid(std::string_view bytes);
+
+bool is_ascii(std::string_view bytes);
+
+// Code points of well-formed UTF-8; an ill-formed byte becomes U+FFFD.
+std::u32string decode(std::string_view bytes);
+
+void append(std::string& out, char32_t code_point);
+std::string encode(std::u32string_view code_points);
+
+// Number of code points of well-formed UTF-8.
+std::size_t length(std::string_view bytes);
+
+}  // namespace quillmere::utf8

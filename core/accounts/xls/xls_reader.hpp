@@ -1,0 +1,12 @@
+#pragma once
+
+#include <filesystem>
+
+#include "core/accounts/account_list.hpp"
+
+namespace quillmere {
+
+// A legacy .xls workbook's first worksheet as an account list (header row, then data rows).
+account_list read_xls_list(const std::filesystem::path& path);
+
+}  // namespace quillmere
