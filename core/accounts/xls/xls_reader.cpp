@@ -2,12 +2,53 @@
 
 #include "core/accounts/file_bytes.hpp"
 #include "core/accounts/load_error.hpp"
+#include "core/accounts/table.hpp"
+#include "core/accounts/xls/compound_file.hpp"
+#include "core/accounts/xls/sheet_cells.hpp"
+#include "core/accounts/xls/workbook_globals.hpp"
+#include "core/accounts/xls/xls_problem.hpp"
 
 namespace quillmere {
+namespace {
+
+// Excel 97 and later name the stream Workbook, Excel 5 and 95 Book; a file with both was
+// written for both, and the newer one holds more.
+std::string workbook_stream(const xls::compound_file& file) {
+    for (const std::u16string_view name : {u"Workbook", u"Book"}) {
+        if (auto stream = file.root_stream(name)) return std::move(*stream);
+    }
+    // Office's password protection wraps a whole workbook in this stream.
+    if (file.root_stream(u"EncryptedPackage")) throw xls::encrypted_workbook();
+    throw xls::xls_problem("文件里没有工作簿数据（可能是其他 Office 文档改了扩展名）");
+}
+
+}  // namespace
+
+void read_xls_rows(std::string_view bytes, const std::string& file_name,
+                   const xls::row_handler& on_row, const xls::column_query& needed_column) {
+    try {
+        const xls::compound_file file(bytes);
+        const std::string stream = workbook_stream(file);
+        const xls::workbook_globals globals = xls::read_workbook_globals(stream);
+        if (!globals.first_worksheet) throw xls::xls_problem("工作簿里没有工作表");
+        xls::sheet_cells cells = xls::read_sheet_cells(stream, globals, *globals.first_worksheet);
+        xls::emit_sheet_rows(cells, globals, on_row, needed_column);
+    } catch (const xls::xls_problem& problem) {
+        throw load_error("无法读取 .xls 文件“" + file_name + "”：" + problem.what());
+    }
+}
+
+account_list read_xls_bytes(std::string_view bytes, const std::string& file_name) {
+    table_collector collector;
+    read_xls_rows(
+        bytes, file_name,
+        [&](std::vector<table_cell>& cells, std::size_t row) { collector.add_row(cells, row); },
+        [&] { return collector.column(); });
+    return collector.finish();
+}
 
 account_list read_xls_list(const std::filesystem::path& path) {
-    throw load_error("暂不支持旧版 .xls 文件“" + display_name(path) +
-                     "”，请在表格程序中另存为 .xlsx 后再导入");
+    return read_xls_bytes(read_file_bytes(path), display_name(path));
 }
 
 }  // namespace quillmere

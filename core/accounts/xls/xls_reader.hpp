@@ -1,12 +1,25 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 #include "core/accounts/account_list.hpp"
+#include "core/accounts/xls/sheet_rows.hpp"
 
 namespace quillmere {
 
 // A legacy .xls workbook's first worksheet as an account list (header row, then data rows).
+// Excel 97-2003 (BIFF8) and Excel 5/95 (BIFF5) workbooks are read; rows without any text are
+// not rows. Throws load_error naming the file for anything it cannot read.
 account_list read_xls_list(const std::filesystem::path& path);
+
+// The same from the file's bytes; `file_name` is used in messages.
+account_list read_xls_bytes(std::string_view bytes, const std::string& file_name);
+
+// The rows of the first worksheet as texts, as read_xls_bytes sees them before choosing the
+// column (see xls::emit_sheet_rows).
+void read_xls_rows(std::string_view bytes, const std::string& file_name,
+                   const xls::row_handler& on_row, const xls::column_query& needed_column = {});
 
 }  // namespace quillmere

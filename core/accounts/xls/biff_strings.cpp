@@ -1,0 +1,141 @@
+#include "core/accounts/xls/biff_strings.hpp"
+
+#include <algorithm>
+
+#include "core/accounts/utf8.hpp"
+#include "core/accounts/xls/xls_problem.hpp"
+
+namespace quillmere::xls {
+namespace {
+
+constexpr std::uint8_t wide_characters = 0x01;
+constexpr std::uint8_t has_phonetic_data = 0x04;
+constexpr std::uint8_t has_rich_text = 0x08;
+constexpr char32_t replacement = 0xFFFD;
+
+xls_problem cut_string() { return xls_problem("工作簿数据已损坏（文字记录不完整）"); }
+
+// UTF-16 units to UTF-8; a surrogate pair may arrive in two pieces, an unpaired surrogate
+// becomes U+FFFD.
+class utf16_to_utf8 {
+  public:
+    void add(char16_t unit) {
+        if (high_ != 0) {
+            if (unit >= 0xDC00 && unit <= 0xDFFF) {
+                utf8::append(out_, 0x10000 + ((high_ - 0xD800) << 10) + (unit - 0xDC00));
+                high_ = 0;
+                return;
+            }
+            utf8::append(out_, replacement);
+            high_ = 0;
+        }
+        if (unit < 0x80) {
+            out_.push_back(static_cast<char>(unit));
+        } else if (unit >= 0xD800 && unit <= 0xDBFF) {
+            high_ = unit;
+        } else {
+            utf8::append(out_, unit >= 0xDC00 && unit <= 0xDFFF ? replacement : unit);
+        }
+    }
+
+    std::string take() {
+        if (high_ != 0) utf8::append(out_, replacement);
+        high_ = 0;
+        return std::move(out_);
+    }
+
+  private:
+    std::string out_;
+    char32_t high_ = 0;
+};
+
+}  // namespace
+
+continued_data::continued_data(const std::vector<std::string_view>& segments)
+    : segments_(segments) {
+    if (segments_.empty()) throw cut_string();
+}
+
+bool continued_data::next_segment() {
+    if (segment_ + 1 >= segments_.size()) return false;
+    ++segment_;
+    pos_ = 0;
+    return true;
+}
+
+bool continued_data::at_end() {
+    while (pos_ == segments_[segment_].size()) {
+        if (!next_segment()) return true;
+    }
+    return false;
+}
+
+std::uint8_t continued_data::u8() {
+    if (at_end()) throw cut_string();
+    return static_cast<std::uint8_t>(segments_[segment_][pos_++]);
+}
+
+std::uint16_t continued_data::u16() {
+    const std::uint16_t low = u8();
+    return static_cast<std::uint16_t>(low | u8() << 8);
+}
+
+std::uint32_t continued_data::u32() {
+    const std::uint32_t low = u16();
+    return low | static_cast<std::uint32_t>(u16()) << 16;
+}
+
+void continued_data::skip(std::size_t count) {
+    while (count > 0) {
+        if (at_end()) throw cut_string();
+        const std::size_t step = std::min(count, segments_[segment_].size() - pos_);
+        pos_ += step;
+        count -= step;
+    }
+}
+
+std::string continued_data::unicode_characters(std::size_t count, bool wide) {
+    utf16_to_utf8 text;
+    while (count > 0) {
+        if (pos_ == segments_[segment_].size()) {
+            if (!next_segment()) throw cut_string();
+            wide = (u8() & wide_characters) != 0;
+        }
+        const std::string_view here = segments_[segment_].substr(pos_);
+        const std::size_t width = wide ? 2 : 1;
+        const std::size_t n = std::min(count, here.size() / width);
+        if (n == 0) throw cut_string();  // a character split between two records
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto low = static_cast<unsigned char>(here[i * width]);
+            const auto high = wide ? static_cast<unsigned char>(here[i * width + 1]) : 0;
+            text.add(static_cast<char16_t>(low | high << 8));
+        }
+        pos_ += n * width;
+        count -= n;
+    }
+    return text.take();
+}
+
+std::string continued_data::string(std::size_t count_bytes, const string_encoding& encoding) {
+    const std::size_t count = count_bytes == 1 ? u8() : u16();
+    if (!encoding.unicode) {
+        std::string bytes;
+        while (bytes.size() < count) {
+            if (at_end()) throw cut_string();
+            const std::size_t step =
+                std::min(count - bytes.size(), segments_[segment_].size() - pos_);
+            bytes.append(segments_[segment_].substr(pos_, step));
+            pos_ += step;
+        }
+        return encoding.codepage.decode(bytes);
+    }
+    const std::uint8_t options = u8();
+    const std::size_t runs = (options & has_rich_text) != 0 ? u16() : 0;
+    const std::size_t phonetic_bytes = (options & has_phonetic_data) != 0 ? u32() : 0;
+    std::string text = unicode_characters(count, (options & wide_characters) != 0);
+    skip(4 * runs);
+    skip(phonetic_bytes);
+    return text;
+}
+
+}  // namespace quillmere::xls

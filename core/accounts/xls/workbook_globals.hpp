@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/accounts/xls/biff_strings.hpp"
+
+namespace quillmere::xls {
+
+struct worksheet_entry {
+    std::string name;
+    std::size_t offset = 0;  // of the worksheet's BOF record in the workbook stream
+};
+
+// What the workbook globals at the start of the workbook stream say about reading cells.
+struct workbook_globals {
+    string_encoding encoding;
+    bool date1904 = false;
+    std::vector<bool> date_styles;  // per XF index: whether its number format shows a date
+    std::vector<std::string> shared_strings;
+    std::optional<worksheet_entry> first_worksheet;  // in workbook order
+};
+
+// Throws xls_problem for an encrypted workbook, a BIFF version other than 5, 7 or 8, or
+// damaged records.
+workbook_globals read_workbook_globals(std::string_view stream);
+
+}  // namespace quillmere::xls
