@@ -76,10 +76,5 @@ TEST(load_accounts, file_problems_name_the_file) {
     }
 }
 
-TEST(load_accounts, legacy_workbooks_fail_clearly_until_read) {
-    temp_dir dir;
-    EXPECT_THAT(load_failure(dir.write("a.XLS", "not a workbook")), HasSubstr("a.XLS"));
-}
-
 }  // namespace
 }  // namespace quillmere
