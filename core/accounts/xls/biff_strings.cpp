@@ -38,6 +38,23 @@ class utf16_to_utf8 {
         }
     }
 
+    // 8-bit characters: Latin-1.
+    void add_narrow(std::string_view bytes) {
+        while (!bytes.empty()) {
+            const auto ascii_end =
+                std::find_if(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; });
+            const auto ascii = static_cast<std::size_t>(ascii_end - bytes.begin());
+            if (ascii > 0 && high_ == 0) {
+                out_.append(bytes.substr(0, ascii));
+            } else {
+                add(static_cast<unsigned char>(bytes[0]));
+                bytes.remove_prefix(1);
+                continue;
+            }
+            bytes.remove_prefix(ascii);
+        }
+    }
+
     std::string take() {
         if (high_ != 0) utf8::append(out_, replacement);
         high_ = 0;
@@ -105,10 +122,13 @@ std::string continued_data::unicode_characters(std::size_t count, bool wide) {
         const std::size_t width = wide ? 2 : 1;
         const std::size_t n = std::min(count, here.size() / width);
         if (n == 0) throw cut_string();  // a character split between two records
-        for (std::size_t i = 0; i < n; ++i) {
-            const auto low = static_cast<unsigned char>(here[i * width]);
-            const auto high = wide ? static_cast<unsigned char>(here[i * width + 1]) : 0;
-            text.add(static_cast<char16_t>(low | high << 8));
+        if (wide) {
+            for (std::size_t i = 0; i < n; ++i) {
+                text.add(static_cast<char16_t>(static_cast<unsigned char>(here[2 * i]) |
+                                               static_cast<unsigned char>(here[2 * i + 1]) << 8));
+            }
+        } else {
+            text.add_narrow(here.substr(0, n));
         }
         pos_ += n * width;
         count -= n;

@@ -49,9 +49,10 @@ bool same_name(std::u16string_view a, std::u16string_view b) {
                       [&](char16_t x, char16_t y) { return fold(x) == fold(y); });
 }
 
-// Follows a chain of an allocation table from `start` to its end, handing each sector's bytes
-// to on_sector until it returns false. A number outside the table or a sector met twice
-// stops the walk with an error, so a damaged table can neither loop nor read out of range.
+// Follows a chain of an allocation table from `start` to its end, handing each sector's
+// number and bytes to on_sector until it returns false. A number outside the table or a
+// sector met twice stops the walk with an error, so a damaged table can neither loop nor read
+// out of range.
 template <class Sector, class OnSector>
 void walk_chain(const std::vector<std::uint32_t>& table, std::uint32_t start, Sector sector,
                 OnSector on_sector) {
@@ -60,7 +61,7 @@ void walk_chain(const std::vector<std::uint32_t>& table, std::uint32_t start, Se
         if (n >= table.size()) throw damaged("扇区链指向文件之外");
         if (visited[n]) throw damaged("扇区链出现循环");
         visited[n] = true;
-        if (!on_sector(sector(n))) return;
+        if (!on_sector(n, sector(n))) return;
     }
 }
 
@@ -142,7 +143,7 @@ std::string compound_file::chain_bytes(std::uint32_t start) const {
     std::string out;
     walk_chain(
         fat_, start, [&](std::uint32_t n) { return sector(n); },
-        [&](std::string_view data) {
+        [&](std::uint32_t, std::string_view data) {
             if (data.size() < sector_size_) throw truncated();
             out.append(data);
             return true;
@@ -179,28 +180,39 @@ void compound_file::read_directory() {
         mini_fat_.push_back(u32(mini_fat, at));
 }
 
-std::string compound_file::regular_stream(std::uint32_t start, std::uint64_t size) const {
+std::string_view compound_file::regular_stream(std::uint32_t start, std::uint64_t size,
+                                               std::string& gathered) const {
     if (size > bytes_.size()) throw damaged("数据流的大小超出文件大小");
-    std::string out;
-    if (size == 0) return out;
-    out.reserve(size);
-    walk_chain(
-        fat_, start, [&](std::uint32_t n) { return sector(n); },
-        [&](std::string_view data) {
-            const std::size_t wanted = size - out.size();
-            if (data.size() < std::min(wanted, sector_size_)) throw truncated();
-            out.append(data.substr(0, wanted));
-            return out.size() < size;
-        });
-    if (out.size() < size) throw damaged("扇区链比数据流短");
-    return out;
+    if (size == 0) return {};
+    const auto sector_at = [&](std::uint32_t n) { return sector(n); };
+    bool in_order = true;
+    std::uint64_t covered = 0;
+    walk_chain(fat_, start, sector_at, [&](std::uint32_t n, std::string_view data) {
+        const std::uint64_t wanted = size - covered;
+        if (data.size() < std::min<std::uint64_t>(wanted, sector_size_)) throw truncated();
+        in_order = in_order && n == start + covered / sector_size_;
+        covered += std::min<std::uint64_t>(wanted, data.size());
+        return covered < size;
+    });
+    if (covered < size) throw damaged("扇区链比数据流短");
+    if (in_order) return bytes_.substr((std::uint64_t{start} + 1) << sector_shift_, size);
+    gathered.clear();
+    gathered.reserve(size);
+    walk_chain(fat_, start, sector_at, [&](std::uint32_t, std::string_view data) {
+        gathered.append(data.substr(0, size - gathered.size()));
+        return gathered.size() < size;
+    });
+    return gathered;
 }
 
 // Streams under the cutoff live in 64-byte sectors inside the root entry's stream.
-std::string compound_file::small_stream(std::uint32_t start, std::uint64_t size) const {
-    std::string out;
-    if (size == 0) return out;
-    const std::string container = regular_stream(entries_[0].start, entries_[0].size);
+std::string_view compound_file::small_stream(std::uint32_t start, std::uint64_t size,
+                                             std::string& gathered) const {
+    gathered.clear();
+    if (size == 0) return gathered;
+    std::string container_copy;
+    const std::string_view container =
+        regular_stream(entries_[0].start, entries_[0].size, container_copy);
     walk_chain(
         mini_fat_, start,
         [&](std::uint32_t n) {
@@ -208,17 +220,18 @@ std::string compound_file::small_stream(std::uint32_t start, std::uint64_t size)
             if (offset + mini_sector_size > container.size()) {
                 throw damaged("扇区链指向文件之外");
             }
-            return std::string_view(container).substr(offset, mini_sector_size);
+            return container.substr(offset, mini_sector_size);
         },
-        [&](std::string_view data) {
-            out.append(data.substr(0, size - out.size()));
-            return out.size() < size;
+        [&](std::uint32_t, std::string_view data) {
+            gathered.append(data.substr(0, size - gathered.size()));
+            return gathered.size() < size;
         });
-    if (out.size() < size) throw damaged("扇区链比数据流短");
-    return out;
+    if (gathered.size() < size) throw damaged("扇区链比数据流短");
+    return gathered;
 }
 
-std::optional<std::string> compound_file::root_stream(std::u16string_view name) const {
+std::optional<std::string_view> compound_file::root_stream(std::u16string_view name,
+                                                           std::string& gathered) const {
     std::vector<bool> seen(entries_.size());
     std::vector<std::uint32_t> pending{entries_[0].child};
     while (!pending.empty()) {
@@ -229,8 +242,9 @@ std::optional<std::string> compound_file::root_stream(std::u16string_view name) 
         seen[id] = true;
         const directory_entry& entry = entries_[id];
         if (entry.type == stream_entry && same_name(entry.name, name)) {
-            return entry.size < mini_stream_cutoff ? small_stream(entry.start, entry.size)
-                                                   : regular_stream(entry.start, entry.size);
+            return entry.size < mini_stream_cutoff
+                       ? small_stream(entry.start, entry.size, gathered)
+                       : regular_stream(entry.start, entry.size, gathered);
         }
         pending.push_back(entry.left);
         pending.push_back(entry.right);

@@ -19,8 +19,11 @@ class compound_file {
     explicit compound_file(std::string_view bytes);
 
     // The content of the stream of this name directly inside the root storage (names compare
-    // without regard to ASCII case), or nothing when there is none.
-    std::optional<std::string> root_stream(std::u16string_view name) const;
+    // without regard to ASCII case), or nothing when there is none. The content is a view into
+    // the file's bytes when its sectors follow one another, as writers lay them out, and is
+    // otherwise gathered into `gathered`.
+    std::optional<std::string_view> root_stream(std::u16string_view name,
+                                                std::string& gathered) const;
 
   private:
     struct directory_entry {
@@ -37,8 +40,10 @@ class compound_file {
     void read_directory();
     std::string_view sector(std::uint32_t number) const;
     std::string chain_bytes(std::uint32_t start) const;
-    std::string regular_stream(std::uint32_t start, std::uint64_t size) const;
-    std::string small_stream(std::uint32_t start, std::uint64_t size) const;
+    std::string_view regular_stream(std::uint32_t start, std::uint64_t size,
+                                    std::string& gathered) const;
+    std::string_view small_stream(std::uint32_t start, std::uint64_t size,
+                                  std::string& gathered) const;
 
     std::string_view bytes_;
     unsigned sector_shift_ = 9;

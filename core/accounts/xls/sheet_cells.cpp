@@ -1,5 +1,6 @@
 #include "core/accounts/xls/sheet_cells.hpp"
 
+#include <algorithm>
 #include <optional>
 
 #include "core/accounts/table.hpp"
@@ -54,11 +55,16 @@ class sheet_reader {
   public:
     sheet_reader(std::string_view stream, const workbook_globals& globals,
                  const worksheet_entry& sheet)
-        : cursor_(stream, sheet.offset), globals_(globals), sheet_name_(sheet.name) {}
+        : cursor_(stream, sheet.offset), globals_(globals), sheet_(sheet) {}
 
     sheet_cells read() {
         if (cursor_.at_end() || cursor_.next().type != biff::bof) {
             throw sheet_problem("的数据已损坏（找不到开头）");
+        }
+        // A cell takes at least 6 bytes of record, so this holds them all and the vector never
+        // grows by copying (room reserved but never written is not touched).
+        if (sheet_.end > sheet_.offset) {
+            out_.cells.reserve(std::min((sheet_.end - sheet_.offset) / 6, max_cells));
         }
         int depth = 1;  // embedded charts are BOF..EOF substreams inside the sheet
         while (depth > 0) {
@@ -218,7 +224,7 @@ class sheet_reader {
     }
 
     xls_problem sheet_problem(const std::string& what) const {
-        return xls_problem("工作表“" + sheet_name_ + "”" + what);
+        return xls_problem("工作表“" + sheet_.name + "”" + what);
     }
 
     xls_problem cut_record() const { return sheet_problem("的数据已损坏（记录不完整）"); }
@@ -236,7 +242,7 @@ class sheet_reader {
 
     record_cursor cursor_;
     const workbook_globals& globals_;
-    const std::string& sheet_name_;
+    const worksheet_entry& sheet_;
     sheet_cells out_;
     std::optional<std::size_t> pending_formula_;
     std::vector<std::string_view> segments_;

@@ -13,12 +13,14 @@ enum class cell_value : std::uint8_t { number, shared_string, own_string };
 
 // One worksheet cell as its record gives it; its text is made later, only where it is needed.
 struct sheet_cell {
+    union {
+        double number = 0;    // kind number
+        std::uint32_t index;  // into the shared strings or the sheet's own strings
+    };
     std::uint16_t row = 0;  // 0-based
     std::uint16_t column = 0;
     std::uint16_t style = 0;  // XF index
     cell_value kind = cell_value::number;
-    std::uint32_t index = 0;  // into the shared strings or the sheet's own strings
-    double number = 0;
 };
 
 struct sheet_cells {

@@ -35,7 +35,7 @@ std::vector<std::string> read_shared_strings(const std::vector<std::string_view>
 
 class globals_reader {
   public:
-    explicit globals_reader(std::string_view stream) : cursor_(stream, 0) {}
+    explicit globals_reader(std::string_view stream) : stream_(stream), cursor_(stream, 0) {}
 
     workbook_globals read() {
         read_bof();
@@ -44,6 +44,12 @@ class globals_reader {
             const biff_record record = cursor_.next();
             if (record.type == biff::eof) break;
             take(record);
+        }
+        if (auto& sheet = globals_.first_worksheet) {
+            sheet->end = stream_.size();
+            for (const std::size_t offset : sheet_offsets_) {
+                if (offset > sheet->offset) sheet->end = std::min(sheet->end, offset);
+            }
         }
         for (const std::uint16_t format : style_formats_) {
             const auto custom = custom_date_formats_.find(format);
@@ -99,7 +105,9 @@ class globals_reader {
                 }
                 break;
             case biff::boundsheet:
-                if (data.size() >= 6 && !globals_.first_worksheet &&
+                if (data.size() < 6) break;
+                sheet_offsets_.push_back(u32(data, 0));
+                if (!globals_.first_worksheet &&
                     static_cast<std::uint8_t>(data[5]) == worksheet_type) {
                     globals_.first_worksheet =
                         worksheet_entry{continued_string(data.substr(6), 1), u32(data, 0)};
@@ -119,8 +127,10 @@ class globals_reader {
         return reader.string(count_bytes, globals_.encoding);
     }
 
+    std::string_view stream_;
     record_cursor cursor_;
     workbook_globals globals_;
+    std::vector<std::size_t> sheet_offsets_;
     std::vector<std::uint16_t> style_formats_;
     std::unordered_map<std::uint16_t, bool> custom_date_formats_;
     std::vector<std::string_view> segments_;

@@ -13,6 +13,7 @@ namespace quillmere::xls {
 struct worksheet_entry {
     std::string name;
     std::size_t offset = 0;  // of the worksheet's BOF record in the workbook stream
+    std::size_t end = 0;     // the next sheet's offset or the stream's end: bounds its records
 };
 
 // What the workbook globals at the start of the workbook stream say about reading cells.

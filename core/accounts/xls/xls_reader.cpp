@@ -13,12 +13,12 @@ namespace {
 
 // Excel 97 and later name the stream Workbook, Excel 5 and 95 Book; a file with both was
 // written for both, and the newer one holds more.
-std::string workbook_stream(const xls::compound_file& file) {
+std::string_view workbook_stream(const xls::compound_file& file, std::string& gathered) {
     for (const std::u16string_view name : {u"Workbook", u"Book"}) {
-        if (auto stream = file.root_stream(name)) return std::move(*stream);
+        if (const auto stream = file.root_stream(name, gathered)) return *stream;
     }
     // Office's password protection wraps a whole workbook in this stream.
-    if (file.root_stream(u"EncryptedPackage")) throw xls::encrypted_workbook();
+    if (file.root_stream(u"EncryptedPackage", gathered)) throw xls::encrypted_workbook();
     throw xls::xls_problem("文件里没有工作簿数据（可能是其他 Office 文档改了扩展名）");
 }
 
@@ -28,7 +28,8 @@ void read_xls_rows(std::string_view bytes, const std::string& file_name,
                    const xls::row_handler& on_row, const xls::column_query& needed_column) {
     try {
         const xls::compound_file file(bytes);
-        const std::string stream = workbook_stream(file);
+        std::string gathered;
+        const std::string_view stream = workbook_stream(file, gathered);
         const xls::workbook_globals globals = xls::read_workbook_globals(stream);
         if (!globals.first_worksheet) throw xls::xls_problem("工作簿里没有工作表");
         xls::sheet_cells cells = xls::read_sheet_cells(stream, globals, *globals.first_worksheet);

@@ -9,6 +9,9 @@ fat_cycle.xls    libreoffice.xls whose allocation table leads the Workbook strea
 no_workbook.xls  libreoffice.xls with the Workbook stream renamed.
 reordered.xls    xlwt_numbers.xls with the BOOLERR records of rows 2 and 7 swapped: cells out of
                  row order, as writers that store cells as they are given may leave them.
+fragmented.xls   libreoffice.xls with the Workbook stream's second and third sectors swapped in
+                 the file and its chain relinked to match: a sound file whose stream is not
+                 stored in one piece, as after edits in place.
 wide_column.xls  xlwt_numbers.xls with row 2's BOOLERR record moved to column 301, past the
                  format's 256 columns.
 """
@@ -118,6 +121,15 @@ def main():
     sectors = doc.stream_sectors("Workbook")
     doc.set_next(sectors[2], sectors[0])
     write("fat_cycle.xls", bytes(doc.data))
+
+    doc = Compound(good)
+    first, second, third, fourth = doc.stream_sectors("Workbook")[:4]
+    a, b, size = doc.offset(second), doc.offset(third), doc.sector_size
+    doc.data[a:a + size], doc.data[b:b + size] = doc.data[b:b + size], doc.data[a:a + size]
+    doc.set_next(first, third)
+    doc.set_next(third, second)
+    doc.set_next(second, fourth)
+    write("fragmented.xls", bytes(doc.data))
 
     doc = Compound(good)
     at = doc.entry("Workbook")

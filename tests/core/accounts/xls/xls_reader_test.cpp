@@ -90,10 +90,12 @@ sheet_rows calc_workbook(calc_fixture fixture) {
 }
 
 TEST(read_xls_rows, every_kind_of_cell_from_libreoffice_and_gnumeric) {
-    // gnumeric_biff5.xls is Excel 95 (BIFF5) in code page 936, with its workbook stream in the
-    // compound file's mini stream.
+    // fragmented.xls holds the same workbook stream in sectors out of order; gnumeric_biff5.xls
+    // is Excel 95 (BIFF5) in code page 936, with its workbook stream in the compound file's
+    // mini stream.
     for (const auto& [name, kind] : std::vector<std::pair<std::string, calc_fixture>>{
              {"libreoffice.xls", calc_fixture::libreoffice},
+             {"fragmented.xls", calc_fixture::libreoffice},
              {"gnumeric.xls", calc_fixture::gnumeric},
              {"gnumeric_biff5.xls", calc_fixture::gnumeric_recalculated}}) {
         SCOPED_TRACE(name);
