@@ -147,3 +147,17 @@ std::string normalize_account(std::optional<std::string_view> raw) {
 }
 
 }  // namespace quillmere
+
+namespace quillmere {
+
+bool is_blank_account_text(std::string_view text) {
+    if (utf8::is_ascii(text)) {
+        return std::all_of(text.begin(), text.end(), [](char c) {
+            return is_trimmed_whitespace(static_cast<unsigned char>(c));
+        });
+    }
+    const std::u32string code_points = utf8::decode(text);
+    return std::all_of(code_points.begin(), code_points.end(), is_trimmed_whitespace);
+}
+
+}  // namespace quillmere

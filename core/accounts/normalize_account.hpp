@@ -12,4 +12,7 @@ namespace quillmere {
 // text, which means "no account". Input is UTF-8; an ill-formed byte counts as U+FFFD.
 std::string normalize_account(std::optional<std::string_view> raw);
 
+// Whether a text is empty or holds only the whitespace that the cleaning trims.
+bool is_blank_account_text(std::string_view text);
+
 }  // namespace quillmere
