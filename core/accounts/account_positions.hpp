@@ -20,6 +20,9 @@ class account_positions {
     bool contains(const std::vector<std::string>& list, std::string_view text) const {
         return find(list, text) != npos;
     }
+    // Appends `text` to `list` and records it, unless the set holds it already. One hash and
+    // one probe sequence either way.
+    bool append_if_absent(std::vector<std::string>& list, std::string_view text);
     // Records list[pos], which the caller has just appended and which is not in the set yet.
     void insert(const std::vector<std::string>& list, std::size_t pos);
     // Forgets everything and records every position of `list`; the texts must be distinct.
@@ -27,10 +30,10 @@ class account_positions {
     std::size_t size() const { return size_; }
 
   private:
-    void grow(const std::vector<std::string>& list);
-    void place(std::uint64_t hash, std::size_t pos);
+    void grow();
+    void place(std::uint64_t slot);
 
-    // 0 = empty; otherwise the upper 32 bits of the hash and position + 1.
+    // 0 = empty; otherwise the text's 32-bit hash, then its position + 1.
     std::vector<std::uint64_t> slots_;
     std::size_t size_ = 0;
 };

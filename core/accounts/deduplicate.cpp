@@ -5,10 +5,13 @@
 namespace quillmere {
 
 void account_deduplicator::add(std::optional<std::string_view> raw) {
-    std::string account = normalize_account(raw);
-    if (account.empty() || seen_.contains(accounts_, account)) return;
-    accounts_.push_back(std::move(account));
-    seen_.insert(accounts_, accounts_.size() - 1);
+    if (!raw) return;
+    if (const auto clean = cleaned_without_copy(*raw)) {
+        if (!clean->empty()) seen_.append_if_absent(accounts_, *clean);
+        return;
+    }
+    const std::string account = normalize_account(raw);
+    if (!account.empty()) seen_.append_if_absent(accounts_, account);
 }
 
 }  // namespace quillmere

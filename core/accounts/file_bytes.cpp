@@ -31,8 +31,10 @@ std::string read_file_bytes(const std::filesystem::path& path) {
         }
         throw load_error("无法打开文件“" + name + "”");
     }
-    std::string bytes;
     constexpr std::size_t chunk = std::size_t{1} << 20;
+    std::string bytes;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec && size < max_list_file_bytes) bytes.reserve(static_cast<std::size_t>(size) + chunk);
     while (in) {
         if (bytes.size() >= max_list_file_bytes) {
             throw load_error("文件“" + name + "”太大（超过 1 GB），无法导入");
