@@ -21,7 +21,7 @@ std::uint64_t mix(std::uint64_t h) {
 }
 
 // 32 bits are enough: the table never holds more than 2^32 positions.
-std::uint32_t hash_of(std::string_view text) {
+std::uint32_t hash_text(std::string_view text) {
     std::uint64_t h = hash_seed ^ (text.size() * 0x9E3779B97F4A7C15ULL);
     std::size_t i = 0;
     for (; i + 8 <= text.size(); i += 8) {
@@ -38,7 +38,9 @@ std::uint32_t hash_of(std::string_view text) {
 constexpr std::uint64_t slot_of(std::uint32_t hash, std::size_t pos) {
     return (std::uint64_t{hash} << 32) | (pos + 1);
 }
-constexpr std::uint32_t hash_in(std::uint64_t slot) { return static_cast<std::uint32_t>(slot >> 32); }
+constexpr std::uint32_t hash_in(std::uint64_t slot) {
+    return static_cast<std::uint32_t>(slot >> 32);
+}
 constexpr std::size_t position_in(std::uint64_t slot) { return (slot & 0xFFFFFFFFu) - 1; }
 
 }  // namespace
@@ -46,7 +48,7 @@ constexpr std::size_t position_in(std::uint64_t slot) { return (slot & 0xFFFFFFF
 std::size_t account_positions::find(const std::vector<std::string>& list,
                                     std::string_view text) const {
     if (slots_.empty()) return npos;
-    const std::uint32_t hash = hash_of(text);
+    const std::uint32_t hash = account_positions::hash(text);
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         const std::uint64_t slot = slots_[i];
@@ -62,9 +64,17 @@ void account_positions::place(std::uint64_t slot) {
     slots_[i] = slot;
 }
 
-void account_positions::grow() {
+void account_positions::grow() { resize(slots_.empty() ? 16 : slots_.size() * 2); }
+
+void account_positions::reserve(std::size_t count) {
+    std::size_t capacity = 16;
+    while (capacity < count * 2) capacity *= 2;
+    if (capacity > slots_.size()) resize(capacity);
+}
+
+void account_positions::resize(std::size_t capacity) {
     std::vector<std::uint64_t> old = std::move(slots_);
-    slots_.assign(old.empty() ? 16 : old.size() * 2, 0);
+    slots_.assign(capacity, 0);
     for (std::uint64_t slot : old) {
         if (slot != 0) place(slot);
     }
@@ -73,14 +83,20 @@ void account_positions::grow() {
 void account_positions::insert(const std::vector<std::string>& list, std::size_t pos) {
     if (pos >= 0xFFFFFFFFu) throw std::length_error("account list too long");
     if ((size_ + 1) * 2 > slots_.size()) grow();
-    place(slot_of(hash_of(list[pos]), pos));
+    place(slot_of(account_positions::hash(list[pos]), pos));
     ++size_;
 }
 
-bool account_positions::append_if_absent(std::vector<std::string>& list, std::string_view text) {
+std::uint32_t account_positions::hash(std::string_view text) { return hash_text(text); }
+
+void account_positions::prefetch(std::uint32_t hash) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
+}
+
+bool account_positions::append_if_absent(std::vector<std::string>& list, std::string_view text,
+                                         std::uint32_t hash) {
     if (list.size() >= 0xFFFFFFFFu) throw std::length_error("account list too long");
     if ((size_ + 1) * 2 > slots_.size()) grow();
-    const std::uint32_t hash = hash_of(text);
     const std::size_t mask = slots_.size() - 1;
     std::size_t i = hash & mask;
     for (; slots_[i] != 0; i = (i + 1) & mask) {
@@ -95,9 +111,7 @@ bool account_positions::append_if_absent(std::vector<std::string>& list, std::st
 void account_positions::rebuild(const std::vector<std::string>& list) {
     slots_.clear();
     size_ = 0;
-    std::size_t capacity = 16;
-    while (capacity < list.size() * 2) capacity *= 2;
-    slots_.assign(capacity, 0);
+    reserve(list.size());
     for (std::size_t pos = 0; pos < list.size(); ++pos) insert(list, pos);
 }
 

@@ -114,7 +114,8 @@ enum class byte_kind : unsigned char { special, inert, whitespace };
 constexpr std::array<byte_kind, 256> byte_kinds = [] {
     std::array<byte_kind, 256> kinds{};
     for (int c = 0x21; c < 0x7F; ++c) kinds[c] = byte_kind::inert;
-    for (char c : std::string_view("'\",.;:|/\\[]()<>")) kinds[static_cast<unsigned char>(c)] = byte_kind::special;
+    for (char c : std::string_view("'\",.;:|/\\[]()<>"))
+        kinds[static_cast<unsigned char>(c)] = byte_kind::special;
     for (int c = 0; c < 0x80; ++c) {
         if (is_trimmed_whitespace(static_cast<char32_t>(c))) kinds[c] = byte_kind::whitespace;
     }

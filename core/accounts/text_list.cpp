@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/accounts/deduplicate.hpp"
+#include "core/accounts/utf8.hpp"
 #include "core/accounts/utf8_check.hpp"
 
 namespace quillmere {
@@ -10,7 +11,9 @@ namespace {
 
 std::size_t find_byte(std::string_view bytes, std::size_t from, std::size_t to, char byte) {
     const void* found = std::memchr(bytes.data() + from, byte, to - from);
-    return found == nullptr ? to : static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
+    return found == nullptr
+               ? to
+               : static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
 }
 
 }  // namespace
@@ -20,6 +23,7 @@ account_list read_text_list(std::string_view bytes, const std::string& file_name
     account_list list;
     account_deduplicator accounts;
     const std::size_t size = bytes.size();
+    accounts.reserve(utf8::count_line_feeds(bytes) + 1);
     // The next line feed is kept between lines, so that a file of lone CRs is still read in
     // one pass.
     std::size_t next_lf = find_byte(bytes, 0, size, '\n');
