@@ -24,9 +24,19 @@ result_row* selected_row(ui_state& ui) {
     return find_row_by_id(ui.state.all_rows, *id);
 }
 
-void put_on_clipboard(ui_state& ui, const std::string& text, const QString& confirmation) {
-    QGuiApplication::clipboard()->setText(
-        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+// Replaces the clipboard's content with the text `build` makes. With a million rows a text runs
+// to a hundred megabytes, so the earlier text is dropped before the new one is built, and the
+// UTF-8 form is gone before the clipboard takes the UTF-16 one.
+template <class Build>
+void put_on_clipboard(ui_state& ui, Build build, const QString& confirmation) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    QString text;
+    {
+        const std::string utf8 = build();
+        text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    }
+    clipboard->setText(text);
     // Let the clipboard take the text before the box below holds the window.
     QCoreApplication::processEvents();
     ui.ask.show_information(ui.result_win, QStringLiteral("成功"), confirmation);
@@ -60,18 +70,21 @@ void restore_selected(ui_state& ui) {
 }
 
 void copy_all_final(ui_state& ui) {
-    put_on_clipboard(ui, all_final_text(ui.state.all_rows),
-                     QStringLiteral("全部可用的最终修正号码已复制到剪贴板。"));
+    put_on_clipboard(
+        ui, [&] { return all_final_text(ui.state.all_rows); },
+        QStringLiteral("全部可用的最终修正号码已复制到剪贴板。"));
 }
 
 void copy_problem_records(ui_state& ui) {
-    put_on_clipboard(ui, problem_records_text(ui.state.all_rows),
-                     QStringLiteral("疑似错误/数据库无此账户记录已复制到剪贴板。"));
+    put_on_clipboard(
+        ui, [&] { return problem_records_text(ui.state.all_rows); },
+        QStringLiteral("疑似错误/数据库无此账户记录已复制到剪贴板。"));
 }
 
 void copy_current_view(ui_state& ui) {
-    put_on_clipboard(ui, current_view_text(ui.state.all_rows, filter_mode(ui)),
-                     QStringLiteral("当前筛选结果已复制到剪贴板。"));
+    put_on_clipboard(
+        ui, [&] { return current_view_text(ui.state.all_rows, filter_mode(ui)); },
+        QStringLiteral("当前筛选结果已复制到剪贴板。"));
 }
 
 }  // namespace quillmere::ui
