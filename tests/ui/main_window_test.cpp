@@ -102,6 +102,7 @@ TEST_F(ui_test, a_failed_import_keeps_the_earlier_list_and_label) {
     EXPECT_THAT(state.correct_accounts, ElementsAre("C1", "C2"));
     EXPECT_THAT(state.client_accounts, ElementsAre("C1", "C2"));
     EXPECT_TRUE(in_correct_set(state, "C2"));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);  // the wait cursor is gone
 }
 
 TEST_F(ui_test, an_empty_file_imports_as_zero_and_start_asks_for_it) {

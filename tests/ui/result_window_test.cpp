@@ -1,5 +1,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTimer>
 
 #include "tests/ui/ui_fixture.hpp"
 
@@ -174,6 +175,15 @@ TEST_F(ui_test, a_window_closed_by_hand_is_built_again) {
     EXPECT_TRUE(ui.result_win->isVisible());
     EXPECT_EQ(table_rows(), 4);
     EXPECT_THAT(dialogs.log, IsEmpty());
+}
+
+TEST_F(ui_test, closing_the_main_window_ends_the_program) {
+    check(database, client);
+    QTimer::singleShot(0, root.get(), [this] { root->close(); });
+    EXPECT_EQ(QApplication::exec(), 0);  // returns only once the event loop has ended
+    const QPointer<QWidget> result = ui.result_win;
+    root.reset();
+    EXPECT_FALSE(result);
 }
 
 }  // namespace
