@@ -43,16 +43,6 @@ std::filesystem::path to_path(const QString& file) {
 #endif
 }
 
-// Numbers typed as numbers in a spreadsheet keep 15 significant digits: longer accounts have
-// lost their last digits before we read them, and would be checked wrongly without a word.
-QString imprecise_numbers_warning(const imprecise_numbers& imprecise) {
-    return QStringLiteral(
-               "警告：账号列有 %1 个数字单元格超过 15 位有效数字（第一个在 %2），"
-               "表格程序保存时可能已丢失末尾数字；请把该列设为文本格式后重新录入")
-        .arg(imprecise.count)
-        .arg(QString::fromStdString(imprecise.first_cell));
-}
-
 void import_list(ui_state& ui, const list_side& side) {
     const QString file =
         ui.ask.choose_file(ui.root, QStringLiteral("选择%1文件").arg(side.name), list_file_filters);
@@ -71,16 +61,12 @@ void import_list(ui_state& ui, const list_side& side) {
 
     const auto raw = QString::number(list.raw_count);
     const auto unique = QString::number(list.accounts.size());
-    const imprecise_numbers imprecise = list.imprecise;
     side.store(ui.state, std::move(list));
     (ui.*side.label)
         ->setText(QStringLiteral("%1：原始 %2 条 / 去重后 %3 条").arg(side.name, raw, unique));
     ui.ask.show_information(
         ui.root, QStringLiteral("成功"),
         QStringLiteral("%1导入成功。\n原始：%2 条\n去重后：%3 条").arg(side.name, raw, unique));
-    if (imprecise.count > 0) {
-        ui.ask.show_warning(ui.root, QStringLiteral("提示"), imprecise_numbers_warning(imprecise));
-    }
 }
 
 QLabel* add_label(QVBoxLayout& layout, const QString& text, const QFont& font) {

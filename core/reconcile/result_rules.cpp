@@ -1,6 +1,8 @@
 #include "core/reconcile/result_rules.hpp"
 
 #include <algorithm>
+#include <array>
+#include <ranges>
 #include <utility>
 
 #include "core/accounts/normalize_account.hpp"
@@ -17,6 +19,27 @@ bool is_status_text(std::string_view mode) {
 std::size_t count_status(const std::vector<result_row>& rows, std::string_view status) {
     return static_cast<std::size_t>(std::count_if(
         rows.begin(), rows.end(), [&](const result_row& r) { return r.status == status; }));
+}
+
+// One line per row, each made of the pieces `pieces(row)` gives, joined by line feeds with none
+// after the last. The text is sized before it is built: a million rows make a hundred megabytes,
+// and growing by doubling would copy them several times.
+template <class Rows, class Pieces>
+std::string join_lines(Rows&& rows, Pieces pieces) {
+    std::size_t size = 0;
+    for (const result_row& row : rows) {
+        for (std::string_view piece : pieces(row)) size += piece.size();
+        ++size;
+    }
+    std::string text;
+    text.reserve(size);
+    bool first = true;
+    for (const result_row& row : rows) {
+        if (!first) text.push_back('\n');
+        first = false;
+        for (std::string_view piece : pieces(row)) text.append(piece);
+    }
+    return text;
 }
 
 }  // namespace
@@ -74,49 +97,36 @@ result_row* find_row_by_id(std::vector<result_row>& all_rows, std::size_t id) {
 }
 
 std::string all_final_text(const std::vector<result_row>& all_rows) {
-    std::string text;
-    bool first = true;
-    for (const result_row& row : all_rows) {
-        if (is_blank_account_text(row.final_account)) continue;
-        if (!first) text.push_back('\n');
-        first = false;
-        text += row.final_account;
-    }
-    return text;
+    return join_lines(
+        all_rows | std::views::filter([](const result_row& row) {
+            return !is_blank_account_text(row.final_account);
+        }),
+        [](const result_row& row) { return std::array{std::string_view(row.final_account)}; });
 }
 
 std::string problem_records_text(const std::vector<result_row>& all_rows) {
-    std::string text;
-    bool first = true;
-    for (const result_row& row : all_rows) {
-        if (row.status != texts::status_suspect && row.status != texts::status_missing) continue;
-        if (!first) text.push_back('\n');
-        first = false;
-        text.append("数据库号码: ").append(row.db_account);
-        text.append("\t客户提交号码: ").append(row.client_account);
-        text.append("\t核对状态: ").append(row.status);
-        text.append("\t错误类型: ").append(row.error_type);
-        text.append("\t建议说明: ").append(row.suggestion_note);
-        text.append("\t最终修正号码: ").append(row.final_account);
-    }
-    return text;
+    return join_lines(
+        all_rows | std::views::filter([](const result_row& row) {
+            return row.status == texts::status_suspect || row.status == texts::status_missing;
+        }),
+        [](const result_row& row) {
+            return std::array<std::string_view, 12>{
+                "数据库号码: ", row.db_account,      "\t客户提交号码: ", row.client_account,
+                "\t核对状态: ", row.status,          "\t错误类型: ",     row.error_type,
+                "\t建议说明: ", row.suggestion_note, "\t最终修正号码: ", row.final_account};
+        });
 }
 
 std::string current_view_text(const std::vector<result_row>& all_rows, std::string_view mode) {
-    std::string text;
-    bool first = true;
-    for (std::size_t pos : get_filtered_rows(all_rows, mode)) {
-        const result_row& row = all_rows[pos];
-        if (!first) text.push_back('\n');
-        first = false;
-        text.append(row.db_account).push_back('\t');
-        text.append(row.client_account).push_back('\t');
-        text.append(row.status).push_back('\t');
-        text.append(row.error_type).push_back('\t');
-        text.append(row.suggestion_note).push_back('\t');
-        text.append(row.final_account);
-    }
-    return text;
+    return join_lines(get_filtered_rows(all_rows, mode) |
+                          std::views::transform(
+                              [&](std::size_t pos) -> const result_row& { return all_rows[pos]; }),
+                      [](const result_row& row) {
+                          return std::array<std::string_view, 11>{
+                              row.db_account,      "\t", row.client_account, "\t",
+                              row.status,          "\t", row.error_type,     "\t",
+                              row.suggestion_note, "\t", row.final_account};
+                      });
 }
 
 }  // namespace quillmere

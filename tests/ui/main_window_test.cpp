@@ -115,23 +115,6 @@ TEST_F(ui_test, an_empty_file_imports_as_zero_and_start_asks_for_it) {
     EXPECT_FALSE(ui.result_win);
 }
 
-TEST_F(ui_test, a_workbook_whose_numbers_lost_digits_warns_after_the_import) {
-    dialogs.files.push_back(QStringLiteral(QUILLMERE_TEST_DIR "/fixtures/long_numbers.xlsx"));
-    click_main("btn_correct");
-    ASSERT_FALSE(dialogs.log.empty());
-    if (dialogs.log.back().text.contains(QStringLiteral("暂时无法读取"))) {
-        GTEST_SKIP() << "this build does not read .xlsx files yet";
-    }
-    EXPECT_THAT(
-        dialogs.log,
-        ElementsAre(
-            box(kind::file, "选择数据库号码文件", ""),
-            box(kind::information, "成功", "数据库号码导入成功。\n原始：3 条\n去重后：3 条"),
-            box(kind::warning, "提示",
-                "警告：账号列有 2 个数字单元格超过 15 位有效数字（第一个在 B2），"
-                "表格程序保存时可能已丢失末尾数字；请把该列设为文本格式后重新录入")));
-}
-
 class url_catcher : public QObject {
     Q_OBJECT
 
