@@ -9,7 +9,6 @@ The output is byte-for-byte reproducible (fixed timestamps, fixed order).
 import pathlib
 import struct
 import zipfile
-import zlib
 
 HERE = pathlib.Path(__file__).resolve().parent
 OUT = HERE / "fixtures"
@@ -347,18 +346,15 @@ def patch_declared_size(path, entry, size):
     """Makes the zip headers of `entry` declare `size` uncompressed bytes, whatever it holds."""
     data = bytearray(path.read_bytes())
     name = entry.encode()
-    local = data.find(b"PK\x03\x04")
-    while local != -1:
-        name_length = struct.unpack_from("<H", data, local + 26)[0]
-        if data[local + 30:local + 30 + name_length] == name:
-            struct.pack_into("<I", data, local + 22, size)
-        local = data.find(b"PK\x03\x04", local + 4)
-    central = data.find(b"PK\x01\x02")
-    while central != -1:
-        name_length = struct.unpack_from("<H", data, central + 28)[0]
-        if data[central + 46:central + 46 + name_length] == name:
-            struct.pack_into("<I", data, central + 24, size)
-        central = data.find(b"PK\x01\x02", central + 4)
+    # signature, then the offsets of the name length, the name and the uncompressed size
+    for signature, length_at, name_at, size_at in ((b"PK\x03\x04", 26, 30, 22),
+                                                   (b"PK\x01\x02", 28, 46, 24)):
+        header = data.find(signature)
+        while header != -1:
+            length = struct.unpack_from("<H", data, header + length_at)[0]
+            if data[header + name_at:header + name_at + length] == name:
+                struct.pack_into("<I", data, header + size_at, size)
+            header = data.find(signature, header + 4)
     path.write_bytes(bytes(data))
 
 
