@@ -69,8 +69,8 @@ class sheet_handler : public xml_handler {
     }
 
   private:
-    std::string sheet() const { return "工作表 " + std::string(context_.sheet_name); }
-    std::string cell() const { return sheet() + " 的 " + cell_name(column_, row_); }
+    std::string sheet() const { return "工作表“" + std::string(context_.sheet_name) + "”"; }
+    std::string cell() const { return sheet() + "的 " + cell_name(column_, row_); }
 
     [[noreturn]] void too_long() const {
         throw workbook_problem(cell() + " 的文字太长（超过 " + std::to_string(max_cell_text_bytes) +
@@ -83,15 +83,15 @@ class sheet_handler : public xml_handler {
         if (r != nullptr) {
             const auto parsed = parse_row_number(r);
             if (!parsed) {
-                throw workbook_problem(sheet() + " 的行号“" + r + "”无效（应为 1 到 " +
+                throw workbook_problem(sheet() + "的行号“" + r + "”无效（应为 1 到 " +
                                        std::to_string(max_sheet_rows) + "）");
             }
             number = *parsed;
         } else if (number > max_sheet_rows) {
-            throw workbook_problem(sheet() + " 超过 " + std::to_string(max_sheet_rows) + " 行");
+            throw workbook_problem(sheet() + "超过 " + std::to_string(max_sheet_rows) + " 行");
         }
         if (number <= last_row_) {
-            throw workbook_problem(sheet() + " 的第 " + std::to_string(number) + " 行排在第 " +
+            throw workbook_problem(sheet() + "的第 " + std::to_string(number) + " 行排在第 " +
                                    std::to_string(last_row_) + " 行之后（行的顺序错乱或重复）");
         }
         last_row_ = row_ = number;
@@ -123,12 +123,12 @@ class sheet_handler : public xml_handler {
         if (r != nullptr) {
             const auto parsed = parse_column(r);
             if (!parsed) {
-                throw workbook_problem(sheet() + " 第 " + std::to_string(row_) +
-                                       " 行的单元格位置“" + r + "”无效");
+                throw workbook_problem(sheet() + "第 " + std::to_string(row_) + " 行的单元格位置“" +
+                                       r + "”无效");
             }
             column_ = *parsed;
         } else if (column_ >= max_sheet_columns) {
-            throw workbook_problem(sheet() + " 第 " + std::to_string(row_) + " 行超过 " +
+            throw workbook_problem(sheet() + "第 " + std::to_string(row_) + " 行超过 " +
                                    std::to_string(max_sheet_columns) + " 列");
         }
         if (column_ < next_column_) {
@@ -237,7 +237,7 @@ class sheet_handler : public xml_handler {
         sample_bytes_ += cells_.size() * sizeof(table_cell);
         for (const auto& c : cells_) sample_bytes_ += c.text.size();
         if (sample_bytes_ > max_sample_bytes) {
-            throw workbook_problem(sheet() + " 前 " + std::to_string(column_sample_rows) +
+            throw workbook_problem(sheet() + "前 " + std::to_string(column_sample_rows) +
                                    " 行的内容太多（超过 " + std::to_string(max_sample_bytes >> 20) +
                                    " MB），无法选择账号列");
         }

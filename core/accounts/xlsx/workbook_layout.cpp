@@ -95,7 +95,7 @@ workbook_layout find_workbook_layout(const workbook_zip& zip) {
     layout.sheet_name = workbook.sheet_name();
     layout.sheet_part = workbook.sheet()->target;
     if (!zip.contains(layout.sheet_part)) {
-        throw workbook_problem("找不到工作表 " + layout.sheet_name + " 的内容 " +
+        throw workbook_problem("找不到工作表“" + layout.sheet_name + "”的内容 " +
                                layout.sheet_part);
     }
     layout.date1904 = workbook.date1904();

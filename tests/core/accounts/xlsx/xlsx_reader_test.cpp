@@ -142,19 +142,20 @@ TEST_P(xlsx_errors, name_the_file_and_what_is_wrong) {
 
 INSTANTIATE_TEST_SUITE_P(
     fixtures, xlsx_errors,
-    ::testing::Values(
-        bad_workbook{"truncated.xlsx", {"不完整或已损坏"}},
-        bad_workbook{"corrupt.xlsx", {"xl/worksheets/sheet1.xml 已损坏"}},
-        // 20 MB of XML in a 22 KB file whose headers claim 200 bytes
-        bad_workbook{"zip_bomb.xlsx", {"xl/workbook.xml 解压后超过 16 MB"}},
-        bad_workbook{"doctype.xlsx", {"xl/worksheets/sheet1.xml", "DOCTYPE"}},
-        bad_workbook{"malformed.xlsx", {"xl/worksheets/sheet1.xml", "XML 格式错误（第 2 行"}},
-        bad_workbook{"missing_sheet.xlsx", {"找不到工作表 名单", "xl/worksheets/sheet9.xml"}},
-        bad_workbook{"bad_index.xlsx",
-                     {"工作表 名单 的 B3", "共享字符串编号“7”超出范围（共 2 个）"}},
-        bad_workbook{"bad_number.xlsx", {"工作表 名单 的 A2", "“12abc”"}},
-        bad_workbook{"row_limit.xlsx", {"工作表 名单", "“1048577”"}},
-        bad_workbook{"cell_order.xlsx", {"工作表 名单 的 B1", "顺序错乱"}}));
+    ::testing::Values(bad_workbook{"truncated.xlsx", {"不完整或已损坏"}},
+                      bad_workbook{"corrupt.xlsx", {"xl/worksheets/sheet1.xml 已损坏"}},
+                      // 20 MB of XML in a 22 KB file whose headers claim 200 bytes
+                      bad_workbook{"zip_bomb.xlsx", {"xl/workbook.xml 解压后超过 16 MB"}},
+                      bad_workbook{"doctype.xlsx", {"xl/worksheets/sheet1.xml", "DOCTYPE"}},
+                      bad_workbook{"malformed.xlsx",
+                                   {"xl/worksheets/sheet1.xml", "XML 格式错误（第 2 行"}},
+                      bad_workbook{"missing_sheet.xlsx",
+                                   {"找不到工作表“名单”的内容", "xl/worksheets/sheet9.xml"}},
+                      bad_workbook{"bad_index.xlsx",
+                                   {"工作表“名单”的 B3", "共享字符串编号“7”超出范围（共 2 个）"}},
+                      bad_workbook{"bad_number.xlsx", {"工作表“名单”的 A2", "“12abc”"}},
+                      bad_workbook{"row_limit.xlsx", {"工作表“名单”的行号", "“1048577”"}},
+                      bad_workbook{"cell_order.xlsx", {"工作表“名单”的 B1", "顺序错乱"}}));
 
 TEST(xlsx_errors, a_worksheet_without_cells_has_no_columns) {
     EXPECT_EQ(failure([] { read_xlsx_list(fixture("empty_sheet.xlsx")); }), "表格没有列");
