@@ -24,9 +24,8 @@ std::string open_failure(int zip_error, std::string_view first_bytes) {
             return "读取文件时出错";
         case ZIP_ER_NOZIP:
             if (is_compound_file(first_bytes)) {
-                return "这不是 .xlsx 格式的工作簿：文件设置了打开密码，或其实是旧版 .xls "
-                       "工作簿；请在表格程序中"
-                       "去掉密码并另存为 .xlsx 后再导入";
+                return "这不是 .xlsx 格式的工作簿：文件设置了打开密码，或其实是旧版 .xls 工作簿；"
+                       "请在表格程序中去掉密码并另存为 .xlsx 后再导入";
             }
             if (!first_bytes.starts_with("PK")) {
                 return "这不是 .xlsx 工作簿（不是 zip 压缩包）";
@@ -56,8 +55,7 @@ std::string part_read_failure(int zip_error, const std::string& part) {
     }
 }
 
-}  // namespace
-
+// The form in which part names are compared: ASCII lower case, '/' separators, no leading '/'.
 std::string part_key(std::string_view name) {
     while (!name.empty() && (name.front() == '/' || name.front() == '\\')) name.remove_prefix(1);
     std::string key(name);
@@ -68,6 +66,8 @@ std::string part_key(std::string_view name) {
     return key;
 }
 
+}  // namespace
+
 part_reader::part_reader(zip_file_t* file, std::string name, std::uint64_t max_bytes)
     : file_(file), name_(std::move(name)), max_bytes_(max_bytes) {}
 
@@ -75,9 +75,10 @@ part_reader::~part_reader() { zip_fclose(file_); }
 
 std::size_t part_reader::read(char* buffer, std::size_t size) {
     const zip_int64_t got = zip_fread(file_, buffer, size);
-    if (got < 0)
-        throw workbook_problem(
-            part_read_failure(zip_error_code_zip(zip_file_get_error(file_)), name_));
+    if (got < 0) {
+        const int error = zip_error_code_zip(zip_file_get_error(file_));
+        throw workbook_problem(part_read_failure(error, name_));
+    }
     total_ += static_cast<std::uint64_t>(got);
     if (total_ > max_bytes_) {
         throw workbook_problem(name_ + " 解压后超过 " + std::to_string(max_bytes_ >> 20) +

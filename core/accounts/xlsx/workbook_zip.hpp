@@ -63,7 +63,4 @@ class workbook_zip {
     zip_t* archive_;
 };
 
-// The form in which part names are compared: ASCII lower case, '/' separators, no leading '/'.
-std::string part_key(std::string_view name);
-
 }  // namespace quillmere::xlsx
