@@ -1,8 +1,10 @@
 #include "core/accounts/account_positions.hpp"
 
 #include <cstring>
+
 #include <random>
 #include <stdexcept>
+#include "core/accounts/huge_pages.hpp"
 
 namespace quillmere {
 namespace {
@@ -74,6 +76,9 @@ void account_positions::reserve(std::size_t count) {
 
 void account_positions::resize(std::size_t capacity) {
     std::vector<std::uint64_t> old = std::move(slots_);
+    slots_ = {};
+    slots_.reserve(capacity);
+    advise_huge_pages(slots_.data(), capacity * sizeof(std::uint64_t));
     slots_.assign(capacity, 0);
     for (std::uint64_t slot : old) {
         if (slot != 0) place(slot);

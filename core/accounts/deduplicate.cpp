@@ -1,11 +1,13 @@
 #include "core/accounts/deduplicate.hpp"
 
+#include "core/accounts/huge_pages.hpp"
 #include "core/accounts/normalize_account.hpp"
 
 namespace quillmere {
 
 void account_deduplicator::reserve(std::size_t expected) {
     accounts_.reserve(expected);
+    advise_huge_pages(accounts_.data(), accounts_.capacity() * sizeof(std::string));
     seen_.reserve(expected);
 }
 

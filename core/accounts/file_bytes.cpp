@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <system_error>
 
+#include "core/accounts/huge_pages.hpp"
 #include "core/accounts/load_error.hpp"
 
 namespace quillmere {
@@ -40,7 +41,10 @@ std::string read_file_bytes(const std::filesystem::path& path) {
     std::string bytes;
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
-    if (!ec && size < max_list_file_bytes) bytes.reserve(static_cast<std::size_t>(size) + chunk);
+    if (!ec && size < max_list_file_bytes) {
+        bytes.reserve(static_cast<std::size_t>(size) + chunk);
+        advise_huge_pages(bytes.data(), bytes.capacity());
+    }
     while (in) {
         if (bytes.size() >= max_list_file_bytes) {
             throw load_error("文件“" + name + "”太大（超过 1 GB），无法导入");
