@@ -9,7 +9,11 @@ build: deps
 	cmake --build --preset default
 
 run: build
-	build/default/cli/quillmere-cli --help
+	build/default/ui/quillmere
+
+# PNG pictures of the two windows for the README, rendered offscreen.
+screenshots: build
+	QT_QPA_PLATFORM=offscreen build/default/ui/screenshots/quillmere-screenshots docs
 
 test: build
 	ctest --preset default

@@ -20,17 +20,28 @@ class account_positions {
     bool contains(const std::vector<std::string>& list, std::string_view text) const {
         return find(list, text) != npos;
     }
+    // The hash the set uses for `text` (seeded per process).
+    static std::uint32_t hash(std::string_view text);
+    // Asks the processor to fetch the slot where a text of this hash is looked for.
+    void prefetch(std::uint32_t hash) const;
+    // Appends `text` (whose hash is `hash`) to `list` and records it, unless the set holds it
+    // already.
+    bool append_if_absent(std::vector<std::string>& list, std::string_view text,
+                          std::uint32_t hash);
     // Records list[pos], which the caller has just appended and which is not in the set yet.
     void insert(const std::vector<std::string>& list, std::size_t pos);
+    // Room for `count` texts without growing.
+    void reserve(std::size_t count);
     // Forgets everything and records every position of `list`; the texts must be distinct.
     void rebuild(const std::vector<std::string>& list);
     std::size_t size() const { return size_; }
 
   private:
-    void grow(const std::vector<std::string>& list);
-    void place(std::uint64_t hash, std::size_t pos);
+    void grow();
+    void resize(std::size_t capacity);
+    void place(std::uint64_t slot);
 
-    // 0 = empty; otherwise the upper 32 bits of the hash and position + 1.
+    // 0 = empty; otherwise the text's 32-bit hash, then its position + 1.
     std::vector<std::uint64_t> slots_;
     std::size_t size_ = 0;
 };

@@ -1,9 +1,9 @@
 #include "core/accounts/file_bytes.hpp"
 
 #include <cerrno>
-#include <fstream>
 #include <system_error>
 
+#include "core/accounts/huge_pages.hpp"
 #include "core/accounts/load_error.hpp"
 
 namespace quillmere {
@@ -13,7 +13,7 @@ std::string display_name(const std::filesystem::path& path) {
     return std::string(name.begin(), name.end());
 }
 
-std::string read_file_bytes(const std::filesystem::path& path) {
+std::ifstream open_list_file(const std::filesystem::path& path) {
     const std::string name = display_name(path);
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
@@ -31,8 +31,20 @@ std::string read_file_bytes(const std::filesystem::path& path) {
         }
         throw load_error("无法打开文件“" + name + "”");
     }
-    std::string bytes;
+    return in;
+}
+
+std::string read_file_bytes(const std::filesystem::path& path) {
+    const std::string name = display_name(path);
+    std::ifstream in = open_list_file(path);
     constexpr std::size_t chunk = std::size_t{1} << 20;
+    std::string bytes;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec && size < max_list_file_bytes) {
+        bytes.reserve(static_cast<std::size_t>(size) + chunk);
+        advise_huge_pages(bytes.data(), bytes.capacity());
+    }
     while (in) {
         if (bytes.size() >= max_list_file_bytes) {
             throw load_error("文件“" + name + "”太大（超过 1 GB），无法导入");

@@ -5,6 +5,7 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 
 #include "core/accounts/utf8.hpp"
@@ -12,7 +13,7 @@
 namespace quillmere {
 namespace {
 
-bool is_trimmed_whitespace(char32_t c) {
+constexpr bool is_trimmed_whitespace(char32_t c) {
     return (c >= 0x09 && c <= 0x0D) || (c >= 0x1C && c <= 0x20) || c == 0x85 || c == 0xA0 ||
            c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 ||
            c == 0x202F || c == 0x205F || c == 0x3000;
@@ -107,6 +108,22 @@ void clean_normalized(std::basic_string<Char>& s) {
     cut_zero_decimals(s);
 }
 
+// ASCII characters that no cleaning step touches.
+enum class byte_kind : unsigned char { special, inert, whitespace };
+
+constexpr std::array<byte_kind, 256> byte_kinds = [] {
+    std::array<byte_kind, 256> kinds{};
+    for (int c = 0x21; c < 0x7F; ++c) kinds[c] = byte_kind::inert;
+    for (char c : std::string_view("'\",.;:|/\\[]()<>"))
+        kinds[static_cast<unsigned char>(c)] = byte_kind::special;
+    for (int c = 0; c < 0x80; ++c) {
+        if (is_trimmed_whitespace(static_cast<char32_t>(c))) kinds[c] = byte_kind::whitespace;
+    }
+    return kinds;
+}();
+
+byte_kind kind_of(char c) { return byte_kinds[static_cast<unsigned char>(c)]; }
+
 const icu::Normalizer2& nfkc() {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2* instance = icu::Normalizer2::getNFKCInstance(status);
@@ -135,6 +152,7 @@ std::u32string nfkc_code_points(std::string_view raw) {
 
 std::string normalize_account(std::optional<std::string_view> raw) {
     if (!raw) return {};
+    if (const auto clean = cleaned_without_copy(*raw)) return std::string(*clean);
     if (utf8::is_ascii(*raw)) {
         // NFKC leaves ASCII unchanged.
         std::string s(*raw);
@@ -144,6 +162,30 @@ std::string normalize_account(std::optional<std::string_view> raw) {
     std::u32string s = nfkc_code_points(*raw);
     clean_normalized(s);
     return utf8::encode(s);
+}
+
+}  // namespace quillmere
+
+namespace quillmere {
+
+std::optional<std::string_view> cleaned_without_copy(std::string_view raw) {
+    std::size_t begin = 0, end = raw.size();
+    while (begin < end && kind_of(raw[begin]) == byte_kind::whitespace) ++begin;
+    while (end > begin && kind_of(raw[end - 1]) == byte_kind::whitespace) --end;
+    for (std::size_t i = begin; i < end; ++i) {
+        if (kind_of(raw[i]) != byte_kind::inert) return std::nullopt;
+    }
+    return raw.substr(begin, end - begin);
+}
+
+bool is_blank_account_text(std::string_view text) {
+    if (utf8::is_ascii(text)) {
+        return std::all_of(text.begin(), text.end(), [](char c) {
+            return is_trimmed_whitespace(static_cast<unsigned char>(c));
+        });
+    }
+    const std::u32string code_points = utf8::decode(text);
+    return std::all_of(code_points.begin(), code_points.end(), is_trimmed_whitespace);
 }
 
 }  // namespace quillmere

@@ -12,4 +12,12 @@ namespace quillmere {
 // text, which means "no account". Input is UTF-8; an ill-formed byte counts as U+FFFD.
 std::string normalize_account(std::optional<std::string_view> raw);
 
+// The cleaned account as a part of `raw`, when cleaning only trims whitespace from it (plain
+// ASCII without quotes, separators or inner spaces: nearly every account of a real list);
+// nothing otherwise. Lets bulk readers skip building a string for duplicates.
+std::optional<std::string_view> cleaned_without_copy(std::string_view raw);
+
+// Whether a text is empty or holds only the whitespace that the cleaning trims.
+bool is_blank_account_text(std::string_view text);
+
 }  // namespace quillmere

@@ -41,6 +41,9 @@ class table_collector {
     // from: readers clear and reuse the vector for the next row.
     void add_row(std::vector<table_cell>& cells, std::size_t source_row);
 
+    // Room for about `rows` accounts, when a reader can tell cheaply how many rows to expect.
+    void reserve(std::size_t rows) { accounts_.reserve(rows); }
+
     // The chosen column, once it is known: readers may skip the work on other cells.
     std::optional<std::size_t> column() const { return column_; }
 

@@ -1,5 +1,6 @@
 #include "core/accounts/utf8.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -126,6 +127,10 @@ std::string encode(std::u32string_view code_points) {
     out.reserve(code_points.size());
     for (char32_t c : code_points) append(out, c);
     return out;
+}
+
+std::size_t count_line_feeds(std::string_view bytes) {
+    return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
 }
 
 std::size_t length(std::string_view s) {

@@ -21,6 +21,10 @@ std::u32string decode(std::string_view bytes);
 void append(std::string& out, char32_t code_point);
 std::string encode(std::u32string_view code_points);
 
+// Number of line feed bytes: how many lines (and accounts, at most) a list file holds, nearly
+// always; used to size buffers before reading.
+std::size_t count_line_feeds(std::string_view bytes);
+
 // Number of code points of well-formed UTF-8.
 std::size_t length(std::string_view bytes);
 

@@ -48,3 +48,69 @@ TEST(cli, usage_errors_exit_2_and_help_exits_0) {
 
 }  // namespace
 }  // namespace quillmere
+
+namespace quillmere {
+namespace {
+
+class cli_check : public ::testing::Test {
+  protected:
+    temp_dir dir;
+    std::string database = dir.write("数据库.txt", "AB12CD34\nAB12CD35\n\n").string();
+    std::string client = dir.write("客户.csv", "账号\nAB12CD34\nAB12CD36\nZZ\n").string();
+};
+
+TEST_F(cli_check, prints_the_view_and_the_summary_last) {
+    const auto result = run_program(QUILLMERE_CLI, {"check", database, client});
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.out,
+              "AB12CD34\tAB12CD34\t正确\t\t完全一致\tAB12CD34\n"
+              "AB12CD34\tAB12CD36\t疑似错误\t错一位\t与数据库号码高度相似\tAB12CD34\n"
+              "\tZZ\t数据库无此账户\t无法匹配\t数据库中未找到可用匹配\t\n");
+    EXPECT_THAT(result.err,
+                EndsWith("数据库唯一号码：2    客户唯一号码：3    正确：1    疑似错误：1    "
+                         "数据库无此账户：1\n"));
+}
+
+TEST_F(cli_check, texts_and_filters) {
+    EXPECT_EQ(run_program(QUILLMERE_CLI, {"check", database, client, "--text", "final"}).out,
+              "AB12CD34\nAB12CD34\n");
+    EXPECT_EQ(run_program(QUILLMERE_CLI, {"check", database, client, "--filter", "疑似错误"}).out,
+              "AB12CD34\tAB12CD36\t疑似错误\t错一位\t与数据库号码高度相似\tAB12CD34\n");
+    EXPECT_THAT(run_program(QUILLMERE_CLI, {"check", database, client, "--text", "problems"}).out,
+                ::testing::StartsWith("数据库号码: AB12CD34\t客户提交号码: AB12CD36\t"));
+    // An unknown mode shows every row; an empty text prints nothing at all.
+    EXPECT_EQ(run_program(QUILLMERE_CLI, {"check", database, client, "--filter", "别的"}).out,
+              run_program(QUILLMERE_CLI, {"check", database, client}).out);
+    const std::string one_correct = dir.write("one.txt", "AB12CD34\n").string();
+    EXPECT_EQ(
+        run_program(QUILLMERE_CLI, {"check", database, one_correct, "--text", "problems"}).out, "");
+}
+
+TEST_F(cli_check, load_failures_and_usage_errors) {
+    const auto bad_database =
+        run_program(QUILLMERE_CLI, {"check", (dir.path() / "x.pdf").string(), client});
+    EXPECT_EQ(bad_database.exit_code, 1);
+    EXPECT_EQ(bad_database.out, "");
+    EXPECT_EQ(bad_database.err,
+              "导入数据库号码失败：不支持的文件格式，只支持 TXT / CSV / XLSX / XLS\n");
+    const auto bad_client =
+        run_program(QUILLMERE_CLI, {"check", database, (dir.path() / "无.txt").string()});
+    EXPECT_EQ(bad_client.exit_code, 1);
+    EXPECT_THAT(bad_client.err, ::testing::StartsWith("导入客户提交号码失败：找不到文件"));
+    EXPECT_EQ(run_program(QUILLMERE_CLI, {"check", database}).exit_code, 2);
+    EXPECT_EQ(run_program(QUILLMERE_CLI, {"check", database, client, "--text", "all"}).exit_code,
+              2);
+}
+
+TEST_F(cli_check, empty_lists_are_allowed) {
+    const std::string empty = dir.write("empty.txt", "").string();
+    const auto no_database = run_program(QUILLMERE_CLI, {"check", empty, client});
+    EXPECT_EQ(no_database.exit_code, 0);
+    EXPECT_THAT(no_database.err, EndsWith("正确：0    疑似错误：0    数据库无此账户：3\n"));
+    const auto no_client = run_program(QUILLMERE_CLI, {"check", database, empty});
+    EXPECT_EQ(no_client.exit_code, 0);
+    EXPECT_EQ(no_client.out, "");
+}
+
+}  // namespace
+}  // namespace quillmere

@@ -18,8 +18,8 @@ using rows = std::vector<std::vector<std::string>>;
 
 rows parse(std::string_view text, std::vector<std::size_t>* lines = nullptr) {
     rows out;
-    parse_csv(text, [&](std::vector<std::string>& fields, std::size_t line) {
-        out.push_back(fields);
+    parse_csv(text, [&](const std::vector<std::string_view>& fields, std::size_t line) {
+        out.emplace_back(fields.begin(), fields.end());
         if (lines != nullptr) lines->push_back(line);
     });
     return out;
@@ -45,7 +45,8 @@ TEST(parse_csv, cells_are_kept_as_written) {
 }
 
 TEST(parse_csv, quotes_are_special_only_at_the_start_of_a_field) {
-    EXPECT_EQ(parse("h\nab\"c\n\"q\"tail\n\"\"\n"), (rows{{"h"}, {"ab\"c"}, {"qtail"}, {""}}));
+    EXPECT_EQ(parse("h\nab\"c\n\"q\"tail\n\"\"\n\"a\"\"b\"c,\"x\"\n"),
+              (rows{{"h"}, {"ab\"c"}, {"qtail"}, {""}, {"a\"bc", "x"}}));
 }
 
 TEST(parse_csv, unterminated_quote_names_its_line) {

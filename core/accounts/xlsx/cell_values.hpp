@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// What the raw value of a worksheet cell (the text of its <v> element) means for each cell type.
+namespace quillmere::xlsx {
+
+// The t attribute of a cell.
+enum class cell_kind {
+    number,          // n, or no t: a number, shown as a date when its style is a date format
+    shared_string,   // s: an index into the shared strings
+    formula_string,  // str: the cached text result of a formula
+    inline_string,   // inlineStr: the text is in the cell's <is> element
+    boolean,         // b: 0 or 1
+    error,           // e: an error value such as #N/A
+    date,            // d: an ISO 8601 date and time
+};
+
+// Nothing for a type that no spreadsheet writes.
+std::optional<cell_kind> parse_cell_kind(const char* t);
+
+// A number in the form of XML Schema's double, read with std::from_chars.
+std::optional<double> parse_number(std::string_view text);
+
+// A shared string index (decimal digits).
+std::optional<std::size_t> parse_index(std::string_view text);
+
+// "TRUE" for 1 or true, "FALSE" for 0 or false.
+std::optional<std::string> boolean_text(std::string_view text);
+
+// An ISO 8601 date with optional time ("2024-03-05", "2024-03-05T14:30:00.5Z") as
+// "YYYY-MM-DD HH:MM:SS", the form date-formatted numbers take. Fractions of a second and the
+// time zone are dropped: the cell shows the wall-clock time as written.
+std::optional<std::string> iso_date_text(std::string_view text);
+
+}  // namespace quillmere::xlsx

@@ -1,0 +1,80 @@
+#include "core/accounts/xlsx/shared_strings.hpp"
+
+#include <string>
+
+#include "core/accounts/xlsx/rich_text.hpp"
+#include "core/accounts/xlsx/workbook_limits.hpp"
+#include "core/accounts/xlsx/workbook_problem.hpp"
+#include "core/accounts/xlsx/xml_part_parser.hpp"
+
+namespace quillmere::xlsx {
+namespace {
+
+static_assert(max_shared_string_bytes <= UINT32_MAX, "ends are 32-bit offsets");
+
+class shared_strings_handler : public xml_handler {
+  public:
+    shared_strings_handler(std::string_view part, shared_strings& strings)
+        : part_(part), strings_(strings) {}
+
+    void start_element(std::string_view name, const char**) override {
+        ++depth_;
+        if (depth_ == 2 && name == "si") {
+            in_item_ = true;
+            item_.clear();
+        } else if (in_item_) {
+            item_.start_element(name);
+        }
+    }
+
+    void end_element(std::string_view name) override {
+        if (depth_ == 2 && in_item_) {
+            in_item_ = false;
+            strings_.add(item_.text());
+        } else if (in_item_) {
+            item_.end_element(name);
+        }
+        --depth_;
+    }
+
+    void character_data(std::string_view text) override {
+        if (!in_item_) return;
+        item_.character_data(text);
+        if (item_.text().size() > max_cell_text_bytes) {
+            throw workbook_problem(
+                std::string(part_) + " 第 " + std::to_string(strings_.size() + 1) +
+                " 个共享字符串太长（超过 " + std::to_string(max_cell_text_bytes) + " 字节）");
+        }
+    }
+
+  private:
+    std::string_view part_;
+    shared_strings& strings_;
+    rich_text item_;
+    int depth_ = 0;
+    bool in_item_ = false;
+};
+
+}  // namespace
+
+void shared_strings::add(std::string_view text) {
+    if (ends_.size() >= max_shared_strings) {
+        throw workbook_problem("共享字符串超过 " + std::to_string(max_shared_strings) +
+                               " 个，无法读取");
+    }
+    if (text_.size() + text.size() > max_shared_string_bytes) {
+        throw workbook_problem("共享字符串总长超过 " +
+                               std::to_string(max_shared_string_bytes >> 20) + " MB，无法读取");
+    }
+    text_.append(text);
+    ends_.push_back(static_cast<std::uint32_t>(text_.size()));
+}
+
+shared_strings read_shared_strings(const workbook_zip& zip, std::string_view part) {
+    shared_strings strings;
+    shared_strings_handler handler(part, strings);
+    parse_part(zip, part, max_shared_strings_part_bytes, handler);
+    return strings;
+}
+
+}  // namespace quillmere::xlsx

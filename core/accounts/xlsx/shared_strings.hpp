@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/accounts/xlsx/workbook_zip.hpp"
+
+namespace quillmere::xlsx {
+
+// The workbook's shared string table, held as one block of text: a million short strings cost
+// their bytes and four more each, not a std::string apiece.
+class shared_strings {
+  public:
+    std::size_t size() const { return ends_.size(); }
+    std::string_view operator[](std::size_t index) const {
+        const std::size_t begin = index == 0 ? 0 : ends_[index - 1];
+        return std::string_view(text_).substr(begin, ends_[index] - begin);
+    }
+
+    // Throws workbook_problem past max_shared_strings or max_shared_string_bytes.
+    void add(std::string_view text);
+
+  private:
+    std::string text_;
+    std::vector<std::uint32_t> ends_;
+};
+
+// Reads the shared string table part (<sst><si>…</si></sst>).
+shared_strings read_shared_strings(const workbook_zip& zip, std::string_view part);
+
+}  // namespace quillmere::xlsx

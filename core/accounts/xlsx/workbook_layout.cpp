@@ -1,0 +1,108 @@
+#include "core/accounts/xlsx/workbook_layout.hpp"
+
+#include <string_view>
+#include <vector>
+
+#include "core/accounts/xlsx/package_parts.hpp"
+#include "core/accounts/xlsx/workbook_limits.hpp"
+#include "core/accounts/xlsx/workbook_problem.hpp"
+#include "core/accounts/xlsx/xml_part_parser.hpp"
+
+namespace quillmere::xlsx {
+namespace {
+
+constexpr std::string_view default_workbook_part = "xl/workbook.xml";
+constexpr std::string_view shared_strings_type =
+    "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml";
+constexpr std::string_view styles_type =
+    "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml";
+
+const relationship* find_kind(const std::vector<relationship>& relationships,
+                              std::string_view kind) {
+    for (const auto& r : relationships) {
+        if (is_relationship_kind(r, kind)) return &r;
+    }
+    return nullptr;
+}
+
+// Reads the workbook part: its date system and the first sheet that is a worksheet.
+class workbook_handler : public xml_handler {
+  public:
+    explicit workbook_handler(const std::vector<relationship>& relationships)
+        : relationships_(relationships) {}
+
+    void start_element(std::string_view name, const char** attributes) override {
+        if (name == "workbookPr") {
+            const char* date1904 = find_attribute(attributes, "date1904");
+            if (date1904 != nullptr) {
+                const std::string_view value(date1904);
+                date1904_ = value == "1" || value == "true";
+            }
+        } else if (name == "sheet" && !sheet_) {
+            const char* id = find_attribute(attributes, "id");
+            if (id == nullptr) return;
+            for (const auto& r : relationships_) {
+                if (r.id == id && is_relationship_kind(r, "worksheet")) {
+                    const char* sheet_name = find_attribute(attributes, "name");
+                    sheet_name_ = sheet_name == nullptr ? "" : sheet_name;
+                    sheet_ = &r;
+                    break;
+                }
+            }
+        }
+    }
+    void end_element(std::string_view) override {}
+
+    bool date1904() const { return date1904_; }
+    const relationship* sheet() const { return sheet_; }
+    const std::string& sheet_name() const { return sheet_name_; }
+
+  private:
+    const std::vector<relationship>& relationships_;
+    bool date1904_ = false;
+    const relationship* sheet_ = nullptr;
+    std::string sheet_name_;
+};
+
+std::optional<std::string> find_part(const workbook_zip& zip,
+                                     const std::vector<relationship>& relationships,
+                                     std::string_view kind, std::string_view content_type) {
+    const relationship* r = find_kind(relationships, kind);
+    if (r != nullptr && zip.contains(r->target)) return r->target;
+    auto declared = find_part_by_content_type(zip, content_type);
+    if (declared && zip.contains(*declared)) return declared;
+    return std::nullopt;
+}
+
+}  // namespace
+
+workbook_layout find_workbook_layout(const workbook_zip& zip) {
+    const auto package = read_relationships(zip, "");
+    const relationship* office_document = find_kind(package, "officeDocument");
+    const std::string workbook_part =
+        office_document != nullptr ? office_document->target : std::string(default_workbook_part);
+    if (!zip.contains(workbook_part)) {
+        throw workbook_problem("找不到工作簿内容 " + workbook_part +
+                               "（文件可能不是 Excel 工作簿，或已损坏）");
+    }
+
+    const auto relationships = read_relationships(zip, workbook_part);
+    workbook_handler workbook(relationships);
+    parse_part(zip, workbook_part, max_small_part_bytes, workbook);
+    if (workbook.sheet() == nullptr) throw workbook_problem("工作簿中没有工作表");
+
+    workbook_layout layout;
+    layout.sheet_name = workbook.sheet_name();
+    layout.sheet_part = workbook.sheet()->target;
+    if (!zip.contains(layout.sheet_part)) {
+        throw workbook_problem("找不到工作表“" + layout.sheet_name + "”的内容 " +
+                               layout.sheet_part);
+    }
+    layout.date1904 = workbook.date1904();
+    layout.shared_strings_part =
+        find_part(zip, relationships, "sharedStrings", shared_strings_type);
+    layout.styles_part = find_part(zip, relationships, "styles", styles_type);
+    return layout;
+}
+
+}  // namespace quillmere::xlsx

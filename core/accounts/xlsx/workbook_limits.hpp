@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Bounds on what a workbook can make the reader decompress, parse and hold. Real workbooks stay
+// far below them; a hostile one (a zip bomb, a giant shared-string table) is stopped with a
+// message instead of exhausting the machine.
+namespace quillmere::xlsx {
+
+inline constexpr std::size_t max_sheet_rows = 1048576;
+inline constexpr std::size_t max_sheet_columns = 16384;
+
+// A full 1,048,576-row worksheet with 50 filled columns is about 2 GB of XML.
+inline constexpr std::uint64_t max_sheet_part_bytes = std::uint64_t{4} << 30;
+inline constexpr std::uint64_t max_shared_strings_part_bytes = std::uint64_t{4} << 30;
+// Bloated style sheets of workbooks edited for years reach a few megabytes.
+inline constexpr std::uint64_t max_styles_part_bytes = std::uint64_t{64} << 20;
+// Relationships, the workbook part and the content types.
+inline constexpr std::uint64_t max_small_part_bytes = std::uint64_t{16} << 20;
+
+inline constexpr std::size_t max_shared_strings = std::size_t{1} << 26;
+inline constexpr std::size_t max_shared_string_bytes = std::size_t{1} << 30;
+
+// A spreadsheet cell holds at most 32,767 characters; four UTF-8 bytes each at most.
+inline constexpr std::size_t max_cell_text_bytes = 32767 * 4;
+
+// The header and the first 100 data rows are held whole until the account column is chosen.
+inline constexpr std::size_t max_sample_bytes = std::size_t{256} << 20;
+
+// expat holds a whole tag or comment in memory until it ends; none of a real workbook comes
+// near this, while text between tags is handed over in pieces and does not count.
+inline constexpr std::uint64_t max_markup_bytes = std::uint64_t{4} << 20;
+
+// expat keeps every open element; real workbooks nest a dozen deep.
+inline constexpr int max_element_depth = 256;
+
+}  // namespace quillmere::xlsx

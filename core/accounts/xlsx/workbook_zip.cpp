@@ -1,0 +1,163 @@
+#include "core/accounts/xlsx/workbook_zip.hpp"
+
+#include <fstream>
+#include <new>
+#include <utility>
+
+#include "core/accounts/file_bytes.hpp"
+#include "core/accounts/xlsx/workbook_problem.hpp"
+#include "core/accounts/xlsx/zip_file_source.hpp"
+
+namespace quillmere::xlsx {
+namespace {
+
+// Password-protected .xlsx files and legacy .xls files are OLE compound files, not zips.
+bool is_compound_file(std::string_view first_bytes) {
+    return first_bytes.starts_with("\xD0\xCF\x11\xE0");
+}
+
+std::string open_failure(int zip_error, std::string_view first_bytes) {
+    switch (zip_error) {
+        case ZIP_ER_MEMORY:
+            throw std::bad_alloc();
+        case ZIP_ER_READ:
+            return "读取文件时出错";
+        case ZIP_ER_NOZIP:
+            if (is_compound_file(first_bytes)) {
+                return "这不是 .xlsx 格式的工作簿：文件设置了打开密码，或其实是旧版 .xls 工作簿；"
+                       "请在表格程序中去掉密码并另存为 .xlsx 后再导入";
+            }
+            if (!first_bytes.starts_with("PK")) {
+                return "这不是 .xlsx 工作簿（不是 zip 压缩包）";
+            }
+            break;
+        default:
+            break;
+    }
+    return "文件不完整或已损坏（zip 压缩包结构无法读取）";
+}
+
+std::string part_read_failure(int zip_error, const std::string& part) {
+    switch (zip_error) {
+        case ZIP_ER_MEMORY:
+            throw std::bad_alloc();
+        case ZIP_ER_READ:
+        case ZIP_ER_SEEK:
+            return "读取文件时出错（" + part + "）";
+        case ZIP_ER_NOPASSWD:
+        case ZIP_ER_WRONGPASSWD:
+        case ZIP_ER_ENCRNOTSUPP:
+            return part + " 已加密，无法读取";
+        case ZIP_ER_COMPNOTSUPP:
+            return part + " 使用了不支持的压缩方式";
+        default:
+            return part + " 已损坏，无法解压";
+    }
+}
+
+// The form in which part names are compared: ASCII lower case, '/' separators, no leading '/'.
+std::string part_key(std::string_view name) {
+    while (!name.empty() && (name.front() == '/' || name.front() == '\\')) name.remove_prefix(1);
+    std::string key(name);
+    for (char& c : key) {
+        if (c == '\\') c = '/';
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return key;
+}
+
+}  // namespace
+
+part_reader::part_reader(zip_file_t* file, std::string name, std::uint64_t max_bytes)
+    : file_(file), name_(std::move(name)), max_bytes_(max_bytes) {}
+
+part_reader::~part_reader() { zip_fclose(file_); }
+
+std::size_t part_reader::read(char* buffer, std::size_t size) {
+    const zip_int64_t got = zip_fread(file_, buffer, size);
+    if (got < 0) {
+        const int error = zip_error_code_zip(zip_file_get_error(file_));
+        throw workbook_problem(part_read_failure(error, name_));
+    }
+    total_ += static_cast<std::uint64_t>(got);
+    if (total_ > max_bytes_) {
+        throw workbook_problem(name_ + " 解压后超过 " + std::to_string(max_bytes_ >> 20) +
+                               " MB，已停止读取（文件可能是恶意构造的压缩包）");
+    }
+    return static_cast<std::size_t>(got);
+}
+
+workbook_zip workbook_zip::open_file(const std::filesystem::path& path) {
+    std::ifstream in = open_list_file(path);
+    char head[4] = {};
+    in.read(head, sizeof head);
+    const std::string first_bytes(head, static_cast<std::size_t>(in.gcount()));
+    in.clear();
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0);
+    if (size < 0 || !in) throw workbook_problem("读取文件时出错");
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source =
+        make_zip_file_source(std::move(in), static_cast<std::uint64_t>(size), &error);
+    zip_error_fini(&error);
+    if (source == nullptr) throw std::bad_alloc();
+    return open_source(source, first_bytes);
+}
+
+workbook_zip workbook_zip::open_bytes(std::string_view bytes) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    zip_error_fini(&error);
+    if (source == nullptr) throw std::bad_alloc();
+    return open_source(source, bytes.substr(0, 4));
+}
+
+workbook_zip workbook_zip::open_source(zip_source_t* source, std::string_view first_bytes) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
+    const int code = zip_error_code_zip(&error);
+    zip_error_fini(&error);
+    if (archive == nullptr) {
+        zip_source_free(source);
+        throw workbook_problem(open_failure(code, first_bytes));
+    }
+    workbook_zip zip(archive);
+    if (zip_get_num_entries(archive, 0) <= 0) {
+        throw workbook_problem(open_failure(ZIP_ER_NOZIP, first_bytes));
+    }
+    return zip;
+}
+
+workbook_zip::workbook_zip(workbook_zip&& other) noexcept
+    : archive_(std::exchange(other.archive_, nullptr)) {}
+
+workbook_zip::~workbook_zip() {
+    if (archive_ != nullptr) zip_discard(archive_);
+}
+
+std::optional<zip_uint64_t> workbook_zip::find(std::string_view part) const {
+    const std::string wanted = part_key(part);
+    const zip_int64_t entries = zip_get_num_entries(archive_, 0);
+    for (zip_int64_t i = 0; i < entries; ++i) {
+        const char* name = zip_get_name(archive_, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+        if (name != nullptr && part_key(name) == wanted) return static_cast<zip_uint64_t>(i);
+    }
+    return std::nullopt;
+}
+
+part_reader workbook_zip::open(std::string_view part, std::uint64_t max_bytes) const {
+    const auto index = find(part);
+    if (!index) throw workbook_problem("缺少 " + std::string(part));
+    zip_file_t* file = zip_fopen_index(archive_, *index, 0);
+    if (file == nullptr) {
+        throw workbook_problem(
+            part_read_failure(zip_error_code_zip(zip_get_error(archive_)), std::string(part)));
+    }
+    return part_reader(file, std::string(part), max_bytes);
+}
+
+}  // namespace quillmere::xlsx

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <zip.h>
+
+namespace quillmere::xlsx {
+
+// One part of the package, opened for reading. Counts what it decompresses itself, because
+// libzip does not hold an entry to its declared size: a part that expands past its bound is a
+// zip bomb and stops the load.
+class part_reader {
+  public:
+    part_reader(zip_file_t* file, std::string name, std::uint64_t max_bytes);
+    ~part_reader();
+    part_reader(const part_reader&) = delete;
+    part_reader& operator=(const part_reader&) = delete;
+
+    // Fills up to `size` bytes of `buffer` and returns how many; 0 at the end of the part.
+    // Throws workbook_problem when the part is corrupt or too large.
+    std::size_t read(char* buffer, std::size_t size);
+
+    const std::string& name() const { return name_; }
+
+  private:
+    zip_file_t* file_;
+    std::string name_;
+    std::uint64_t max_bytes_;
+    std::uint64_t total_ = 0;
+};
+
+// A workbook's zip package, read in place: from the file through a stream, or from bytes in
+// memory. Nothing is ever extracted to disk. Part names are matched without regard to ASCII
+// case, with '\' read as '/' and no leading '/', as writers differ on all three.
+class workbook_zip {
+  public:
+    // Throws load_error for a missing, folder or unreadable file, workbook_problem when the
+    // file is no readable zip package.
+    static workbook_zip open_file(const std::filesystem::path& path);
+    // `bytes` must outlive the package.
+    static workbook_zip open_bytes(std::string_view bytes);
+
+    workbook_zip(workbook_zip&& other) noexcept;
+    workbook_zip& operator=(workbook_zip&&) = delete;
+    workbook_zip(const workbook_zip&) = delete;
+    ~workbook_zip();
+
+    bool contains(std::string_view part) const { return find(part).has_value(); }
+
+    // Throws workbook_problem when the part is missing, encrypted or cannot be decompressed.
+    part_reader open(std::string_view part, std::uint64_t max_bytes) const;
+
+  private:
+    explicit workbook_zip(zip_t* archive) : archive_(archive) {}
+    static workbook_zip open_source(zip_source_t* source, std::string_view first_bytes);
+    std::optional<zip_uint64_t> find(std::string_view part) const;
+
+    zip_t* archive_;
+};
+
+}  // namespace quillmere::xlsx

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/accounts/account_list.hpp"
+#include "core/accounts/account_positions.hpp"
+#include "core/reconcile/result_row.hpp"
+
+namespace quillmere {
+
+// The program-wide state: the two imported lists and the rows of the last check. The desktop
+// program owns exactly one for its whole run; the windows keep their own widget handles.
+struct app_state {
+    std::vector<std::string> correct_accounts;  // database list: unique, first-seen order
+    account_positions correct_set;              // the same accounts, for membership tests
+    std::size_t correct_raw_count = 0;
+    std::vector<std::string> client_accounts;  // client list: unique, first-seen order
+    std::size_t client_raw_count = 0;
+    std::vector<result_row> all_rows;  // rows of the last check, in client order
+};
+
+// Replaces the database list and its count, and rebuilds correct_set.
+void set_correct_list(app_state& state, account_list list);
+// Replaces the client list and its count.
+void set_client_list(app_state& state, account_list list);
+
+bool in_correct_set(const app_state& state, std::string_view account);
+
+}  // namespace quillmere

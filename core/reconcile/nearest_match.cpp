@@ -1,0 +1,48 @@
+#include "core/reconcile/nearest_match.hpp"
+
+#include "core/accounts/utf8.hpp"
+#include "core/reconcile/levenshtein.hpp"
+
+namespace quillmere {
+
+std::size_t find_best_match_position_plain(std::string_view acc,
+                                           const std::vector<std::string>& correct_accounts) {
+    const std::size_t length = utf8::length(acc);
+    if (length == 0) return no_match;
+    std::size_t best_distance = 999999;
+    std::size_t best = no_match;
+    for (std::size_t pos = 0; pos < correct_accounts.size(); ++pos) {
+        const std::size_t candidate_length = utf8::length(correct_accounts[pos]);
+        if (candidate_length + 1 < length || candidate_length > length + 1) continue;
+        const std::size_t distance = levenshtein_distance(acc, correct_accounts[pos]);
+        if (distance < best_distance) {
+            best_distance = distance;
+            best = pos;
+        }
+    }
+    return best_distance <= match_limit(length) ? best : no_match;
+}
+
+std::string find_best_match_plain(std::string_view acc,
+                                  const std::vector<std::string>& correct_accounts) {
+    const std::size_t pos = find_best_match_position_plain(acc, correct_accounts);
+    return pos == no_match ? std::string() : correct_accounts[pos];
+}
+
+std::vector<std::size_t> find_best_matches(const std::vector<std::string_view>& queries,
+                                           const std::vector<std::string>& correct_accounts) {
+    std::vector<std::size_t> matches;
+    matches.reserve(queries.size());
+    for (std::string_view query : queries) {
+        matches.push_back(find_best_match_position_plain(query, correct_accounts));
+    }
+    return matches;
+}
+
+std::string find_best_match(std::string_view acc,
+                            const std::vector<std::string>& correct_accounts) {
+    const std::size_t pos = find_best_matches({acc}, correct_accounts).front();
+    return pos == no_match ? std::string() : correct_accounts[pos];
+}
+
+}  // namespace quillmere

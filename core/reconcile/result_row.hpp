@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace quillmere {
+
+// What the check says about one client account. The field order is the order of the result
+// table's columns and of the clipboard texts.
+struct result_row {
+    std::string db_account;            // the matching or proposed database account; empty if none
+    std::string client_account;        // the client account, cleaned
+    std::string_view status;           // texts::status_*
+    std::string_view error_type;       // texts::error_*; empty for a correct row
+    std::string_view suggestion_note;  // texts::note_*
+    std::string final_account;         // what the operator takes away; editable
+    std::size_t id = 0;                // position of the client account in the client list
+};
+
+}  // namespace quillmere

@@ -1,0 +1,132 @@
+#include "core/reconcile/result_rules.hpp"
+
+#include <algorithm>
+#include <array>
+#include <ranges>
+#include <utility>
+
+#include "core/accounts/normalize_account.hpp"
+#include "core/reconcile/texts.hpp"
+
+namespace quillmere {
+namespace {
+
+bool is_status_text(std::string_view mode) {
+    return mode == texts::status_correct || mode == texts::status_suspect ||
+           mode == texts::status_missing;
+}
+
+std::size_t count_status(const std::vector<result_row>& rows, std::string_view status) {
+    return static_cast<std::size_t>(std::count_if(
+        rows.begin(), rows.end(), [&](const result_row& r) { return r.status == status; }));
+}
+
+// One line per row, each made of the pieces `pieces(row)` gives, joined by line feeds with none
+// after the last. The text is sized before it is built: a million rows make a hundred megabytes,
+// and growing by doubling would copy them several times.
+template <class Rows, class Pieces>
+std::string join_lines(Rows&& rows, Pieces pieces) {
+    std::size_t size = 0;
+    for (const result_row& row : rows) {
+        for (std::string_view piece : pieces(row)) size += piece.size();
+        ++size;
+    }
+    std::string text;
+    text.reserve(size);
+    bool first = true;
+    for (const result_row& row : rows) {
+        if (!first) text.push_back('\n');
+        first = false;
+        for (std::string_view piece : pieces(row)) text.append(piece);
+    }
+    return text;
+}
+
+}  // namespace
+
+std::vector<std::size_t> get_filtered_rows(const std::vector<result_row>& all_rows,
+                                           std::string_view mode) {
+    std::vector<std::size_t> positions;
+    const bool every_row = !is_status_text(mode);
+    positions.reserve(every_row ? all_rows.size() : 0);
+    for (std::size_t i = 0; i < all_rows.size(); ++i) {
+        if (every_row || all_rows[i].status == mode) positions.push_back(i);
+    }
+    return positions;
+}
+
+std::string summary_text(const app_state& state) {
+    const auto& rows = state.all_rows;
+    return "数据库唯一号码：" + std::to_string(state.correct_accounts.size()) +
+           "    客户唯一号码：" + std::to_string(state.client_accounts.size()) + "    正确：" +
+           std::to_string(count_status(rows, texts::status_correct)) + "    疑似错误：" +
+           std::to_string(count_status(rows, texts::status_suspect)) + "    数据库无此账户：" +
+           std::to_string(count_status(rows, texts::status_missing));
+}
+
+void apply_suggestions(std::vector<result_row>& all_rows) {
+    for (result_row& row : all_rows) {
+        if (row.status == texts::status_suspect && !row.db_account.empty()) {
+            row.final_account = row.db_account;
+        }
+    }
+}
+
+void restore_final_account(result_row& row) {
+    if (row.status == texts::status_correct || row.status == texts::status_suspect) {
+        row.final_account = row.db_account;
+    } else if (row.status == texts::status_missing) {
+        row.final_account.clear();
+    }
+}
+
+void set_final_account_from_input(result_row& row, std::string_view typed) {
+    row.final_account = normalize_account(typed);
+}
+
+const result_row* find_row_by_id(const std::vector<result_row>& all_rows, std::size_t id) {
+    // After a check run the id is the position; search only if that ever stops being true.
+    if (id < all_rows.size() && all_rows[id].id == id) return &all_rows[id];
+    const auto it = std::find_if(all_rows.begin(), all_rows.end(),
+                                 [&](const result_row& r) { return r.id == id; });
+    return it == all_rows.end() ? nullptr : &*it;
+}
+
+result_row* find_row_by_id(std::vector<result_row>& all_rows, std::size_t id) {
+    return const_cast<result_row*>(find_row_by_id(std::as_const(all_rows), id));
+}
+
+std::string all_final_text(const std::vector<result_row>& all_rows) {
+    return join_lines(
+        all_rows | std::views::filter([](const result_row& row) {
+            return !is_blank_account_text(row.final_account);
+        }),
+        [](const result_row& row) { return std::array{std::string_view(row.final_account)}; });
+}
+
+std::string problem_records_text(const std::vector<result_row>& all_rows) {
+    return join_lines(
+        all_rows | std::views::filter([](const result_row& row) {
+            return row.status == texts::status_suspect || row.status == texts::status_missing;
+        }),
+        [](const result_row& row) {
+            return std::array<std::string_view, 12>{
+                "数据库号码: ", row.db_account,      "\t客户提交号码: ", row.client_account,
+                "\t核对状态: ", row.status,          "\t错误类型: ",     row.error_type,
+                "\t建议说明: ", row.suggestion_note, "\t最终修正号码: ", row.final_account};
+        });
+}
+
+std::string current_view_text(const std::vector<result_row>& all_rows, std::string_view mode) {
+    return join_lines(get_filtered_rows(all_rows, mode) |
+                          std::views::transform(
+                              [&](std::size_t pos) -> const result_row& { return all_rows[pos]; }),
+                      [](const result_row& row) {
+                          return std::array<std::string_view, 11>{
+                              row.db_account,      "\t", row.client_account, "\t",
+                              row.status,          "\t", row.error_type,     "\t",
+                              row.suggestion_note, "\t", row.final_account};
+                      });
+}
+
+}  // namespace quillmere

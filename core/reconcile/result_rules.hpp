@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/app_state.hpp"
+#include "core/reconcile/result_row.hpp"
+
+// The rules over the rows of a check: filter, summary, the three ways of changing a row's
+// final account, and the three clipboard texts. Only final_account ever changes.
+namespace quillmere {
+
+// Positions in `all_rows` of the rows the filter `mode` shows, in order: "全部" and any text
+// that is not a status show every row; a status text shows the rows of that status.
+std::vector<std::size_t> get_filtered_rows(const std::vector<result_row>& all_rows,
+                                           std::string_view mode);
+
+// "数据库唯一号码：2    客户唯一号码：3    正确：1    疑似错误：1    数据库无此账户：1"
+std::string summary_text(const app_state& state);
+
+// Every suspected-error row with a database account takes it as its final account again,
+// undoing manual changes on those rows; other rows keep theirs.
+void apply_suggestions(std::vector<result_row>& all_rows);
+
+// Back to the row's default: its database account, or empty for a missing row.
+void restore_final_account(result_row& row);
+
+// The operator's typed correction, cleaned; a text that cleans to nothing clears it.
+void set_final_account_from_input(result_row& row, std::string_view typed);
+
+// The row whose id is `id`, or nullptr.
+result_row* find_row_by_id(std::vector<result_row>& all_rows, std::size_t id);
+const result_row* find_row_by_id(const std::vector<result_row>& all_rows, std::size_t id);
+
+// Every non-blank final account, one per line, in row order, whatever the filter shows.
+std::string all_final_text(const std::vector<result_row>& all_rows);
+
+// One labelled, tab-separated line per suspected-error or missing row.
+std::string problem_records_text(const std::vector<result_row>& all_rows);
+
+// The six fields of each row the filter shows, tab-separated, one line per row, no header.
+std::string current_view_text(const std::vector<result_row>& all_rows, std::string_view mode);
+
+}  // namespace quillmere

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string_view>
+
+// The display texts that result rows hold. Rows store views of these constants, so a million
+// rows share one copy of each text.
+namespace quillmere::texts {
+
+inline constexpr std::string_view status_correct = "正确";
+inline constexpr std::string_view status_suspect = "疑似错误";
+inline constexpr std::string_view status_missing = "数据库无此账户";
+
+// The status filter offers "全部" first, then the three statuses.
+inline constexpr std::string_view filter_all = "全部";
+
+inline constexpr std::string_view error_one_wrong = "错一位";
+inline constexpr std::string_view error_two_wrong = "错两位";
+inline constexpr std::string_view error_close_format = "格式接近";
+inline constexpr std::string_view error_one_missing = "少一位";
+inline constexpr std::string_view error_one_extra = "多一位";
+inline constexpr std::string_view error_length = "长度异常";
+inline constexpr std::string_view error_no_match = "无法匹配";
+
+inline constexpr std::string_view note_correct = "完全一致";
+inline constexpr std::string_view note_suspect = "与数据库号码高度相似";
+inline constexpr std::string_view note_missing = "数据库中未找到可用匹配";
+
+}  // namespace quillmere::texts

@@ -1,0 +1,195 @@
+#include "core/accounts/xlsx/xlsx_reader.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "core/accounts/load_accounts.hpp"
+#include "core/accounts/load_error.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace quillmere {
+namespace {
+
+using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+using testing::temp_dir;
+
+std::filesystem::path fixture(const std::string& name) {
+    return std::filesystem::path(QUILLMERE_TEST_DIR) / "fixtures" / name;
+}
+
+std::string read_bytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string failure(const std::function<void()>& load) {
+    try {
+        load();
+    } catch (const load_error& e) {
+        return e.what();
+    }
+    return "(loaded)";
+}
+
+struct good_workbook {
+    const char* file;
+    std::size_t raw_count;
+    std::vector<std::string> accounts;
+    std::size_t column;
+    const char* header;
+    std::size_t imprecise_count = 0;
+    const char* imprecise_cell = "";
+};
+
+void PrintTo(const good_workbook& w, std::ostream* os) { *os << w.file; }
+
+class xlsx_reads : public ::testing::TestWithParam<good_workbook> {};
+
+TEST_P(xlsx_reads, the_first_worksheet_as_an_account_list) {
+    const auto& expected = GetParam();
+    const account_list list = read_xlsx_list(fixture(expected.file));
+    EXPECT_EQ(list.raw_count, expected.raw_count);
+    EXPECT_THAT(list.accounts, ElementsAreArray(expected.accounts));
+    ASSERT_TRUE(list.column.has_value());
+    EXPECT_EQ(list.column->index, expected.column);
+    EXPECT_EQ(list.column->header, expected.header);
+    EXPECT_EQ(list.imprecise.count, expected.imprecise_count);
+    EXPECT_EQ(list.imprecise.first_cell, expected.imprecise_cell);
+}
+
+// Accounts are cleaned: the space between a date and its time is gone.
+INSTANTIATE_TEST_SUITE_P(
+    fixtures, xlsx_reads,
+    ::testing::Values(
+        // written by LibreOffice Calc: names left, accounts right, an 18-digit ID typed as a number
+        good_workbook{"libreoffice.xlsx",
+                      5,
+                      {"13800138000", "13900139000", "110101199003071008", "AB12CD34"},
+                      1,
+                      "账号",
+                      1,
+                      "B5"},
+        good_workbook{"column_choice.xlsx", 3, {"13800138000", "13900139000"}, 1, "账号"},
+        good_workbook{"prefixed.xlsx", 3, {"AB12CD34", "13800138000", "X1"}, 0, "账号"},
+        good_workbook{"strings.xlsx",
+                      5,
+                      {"AB12", "ABC_x0044_", "CD34", "\xF0\x9F\x98\x80Z", "L1"},
+                      0,
+                      "账号"},
+        // empty rows are no rows; missing r follows the row or cell before; gaps are empty cells
+        good_workbook{"sparse.xlsx", 4, {"123456789012345680", "K2", "K3"}, 1, "账号", 1, "B4"},
+        good_workbook{"dates.xlsx",
+                      8,
+                      {"2024-03-0500:00:00", "2023-12-3112:00:00", "45356", "1900-01-0112:00:00",
+                       "7", "2024-03-0514:30:15", "3", "60"},
+                      0,
+                      "日期"},
+        good_workbook{"dates1904.xlsx", 2, {"1904-01-0100:00:00", "2028-03-0600:00:00"}, 0, "日期"},
+        good_workbook{"values.xlsx",
+                      11,
+                      {"TRUE", "FALSE", "#N/A", "AB-1", "100000000000000000000", "13800138000",
+                       "0.1", "1.5e-07", "123456789012345680", "0", "2.5"},
+                      0,
+                      "值",
+                      2,
+                      "A6"},
+        // the first sheet in workbook order that is a worksheet, not the first part
+        good_workbook{"sheet_order.xlsx", 2, {"S2A", "S2B"}, 0, "账号"},
+        good_workbook{"content_types.xlsx", 2, {"CT1", "2024-03-0500:00:00"}, 0, "账号"},
+        good_workbook{"header_only.xlsx", 0, {}, 0, "账号"}));
+
+TEST(xlsx_reads, past_the_column_sample_only_the_chosen_column) {
+    const account_list list = read_xlsx_list(fixture("long_sheet.xlsx"));
+    // rows 2..151 hold data except row 121, whose only cell is empty
+    EXPECT_EQ(list.raw_count, 149u);
+    // row 120 has no account (a remark in C only) and row 145 repeats row 2
+    ASSERT_EQ(list.accounts.size(), 147u);
+    EXPECT_EQ(list.accounts.front(), "13800000002");
+    EXPECT_EQ(list.accounts[117], "13800000119");
+    EXPECT_EQ(list.accounts[118], "13800000122");
+    EXPECT_EQ(list.accounts[126], "110101199003071232");
+    EXPECT_EQ(list.accounts[136], "AB140");
+    EXPECT_EQ(list.accounts.back(), "13800000151");
+    EXPECT_EQ(list.column->index, 1u);
+    EXPECT_EQ(list.imprecise.count, 1u);
+    EXPECT_EQ(list.imprecise.first_cell, "B130");
+}
+
+struct bad_workbook {
+    const char* file;
+    std::vector<const char*> message_parts;
+};
+
+void PrintTo(const bad_workbook& w, std::ostream* os) { *os << w.file; }
+
+class xlsx_errors : public ::testing::TestWithParam<bad_workbook> {};
+
+TEST_P(xlsx_errors, name_the_file_and_what_is_wrong) {
+    const auto& expected = GetParam();
+    const std::string message = failure([&] { read_xlsx_list(fixture(expected.file)); });
+    EXPECT_THAT(message, StartsWith("无法读取工作簿“" + std::string(expected.file) + "”："));
+    for (const char* part : expected.message_parts) EXPECT_THAT(message, HasSubstr(part));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    fixtures, xlsx_errors,
+    ::testing::Values(bad_workbook{"truncated.xlsx", {"不完整或已损坏"}},
+                      bad_workbook{"corrupt.xlsx", {"xl/worksheets/sheet1.xml 已损坏"}},
+                      // 20 MB of XML in a 22 KB file whose headers claim 200 bytes
+                      bad_workbook{"zip_bomb.xlsx", {"xl/workbook.xml 解压后超过 16 MB"}},
+                      bad_workbook{"doctype.xlsx", {"xl/worksheets/sheet1.xml", "DOCTYPE"}},
+                      bad_workbook{"malformed.xlsx",
+                                   {"xl/worksheets/sheet1.xml", "XML 格式错误（第 2 行"}},
+                      bad_workbook{"missing_sheet.xlsx",
+                                   {"找不到工作表“名单”的内容", "xl/worksheets/sheet9.xml"}},
+                      bad_workbook{"bad_index.xlsx",
+                                   {"工作表“名单”的 B3", "共享字符串编号“7”超出范围（共 2 个）"}},
+                      bad_workbook{"bad_number.xlsx", {"工作表“名单”的 A2", "“12abc”"}},
+                      bad_workbook{"row_limit.xlsx", {"工作表“名单”的行号", "“1048577”"}},
+                      bad_workbook{"cell_order.xlsx", {"工作表“名单”的 B1", "顺序错乱"}}));
+
+TEST(xlsx_errors, a_worksheet_without_cells_has_no_columns) {
+    EXPECT_EQ(failure([] { read_xlsx_list(fixture("empty_sheet.xlsx")); }), "表格没有列");
+}
+
+TEST(xlsx_errors, files_that_are_no_zip_say_what_they_may_be) {
+    const auto message = [](const std::string& bytes) {
+        return failure([&] { read_xlsx_bytes(bytes, "名单.xlsx"); });
+    };
+    EXPECT_THAT(message("账号\n13800138000\n"), HasSubstr("不是 zip 压缩包"));
+    EXPECT_THAT(message(""), HasSubstr("不是 zip 压缩包"));
+    EXPECT_THAT(
+        message(std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(600, '\0')),
+        HasSubstr("密码"));
+}
+
+TEST(xlsx_reads, bytes_in_memory_like_the_file) {
+    const account_list list =
+        read_xlsx_bytes(read_bytes(fixture("libreoffice.xlsx")), "libreoffice.xlsx");
+    EXPECT_EQ(list.raw_count, 5u);
+    EXPECT_EQ(list.accounts.size(), 4u);
+}
+
+TEST(load_accounts, workbook_with_a_chinese_file_name) {
+    temp_dir dir;
+    const auto path = dir.write("客户名单（三月）.xlsx", read_bytes(fixture("libreoffice.xlsx")));
+    EXPECT_EQ(load_accounts(path).accounts.size(), 4u);
+    EXPECT_THAT(failure([&] { load_accounts(dir.write("坏的.XLSX", "PK\x03\x04 broken")); }),
+                StartsWith("无法读取工作簿“坏的.XLSX”："));
+    std::filesystem::create_directory(dir.path() / "文件夹.xlsx");
+    EXPECT_THAT(failure([&] { load_accounts(dir.path() / "文件夹.xlsx"); }), HasSubstr("文件夹"));
+    EXPECT_THAT(failure([&] { load_accounts(dir.path() / "没有.xlsx"); }),
+                HasSubstr("找不到文件“没有.xlsx”"));
+}
+
+}  // namespace
+}  // namespace quillmere

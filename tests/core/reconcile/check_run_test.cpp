@@ -1,0 +1,125 @@
+#include "core/reconcile/check_run.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/reconcile/texts.hpp"
+
+namespace quillmere {
+namespace {
+
+app_state state_with(std::vector<std::string> database, std::vector<std::string> client) {
+    app_state state;
+    set_correct_list(state, account_list{database.size(), std::move(database), {}, {}});
+    set_client_list(state, account_list{client.size(), std::move(client), {}, {}});
+    return state;
+}
+
+TEST(guess_error_type, labels_in_their_order) {
+    EXPECT_EQ(guess_error_type("AB12CD35", ""), texts::error_no_match);
+    EXPECT_EQ(guess_error_type("AB12CD35", "AB12CD34"), texts::error_one_wrong);
+    EXPECT_EQ(guess_error_type("13800183000", "13800138000"), texts::error_two_wrong);
+    EXPECT_EQ(guess_error_type("ABC", "XYZ"), texts::error_close_format);
+    EXPECT_EQ(guess_error_type("AB12CD3", "AB12CD34"), texts::error_one_missing);
+    EXPECT_EQ(guess_error_type("AB12CD345", "AB12CD34"), texts::error_one_extra);
+    EXPECT_EQ(guess_error_type("A", "ABC"), texts::error_length);
+    EXPECT_EQ(guess_error_type("张三", "张三丰"), texts::error_one_missing);
+    // Lengths that differ by one decide alone, whatever the distance.
+    EXPECT_EQ(guess_error_type("XYZ", "ABCD"), texts::error_one_missing);
+}
+
+TEST(classify_account, the_three_kinds_of_row) {
+    const app_state state = state_with({"AB12CD34"}, {});
+
+    const result_row correct = classify_account("AB12CD34", state);
+    EXPECT_EQ(correct.db_account, "AB12CD34");
+    EXPECT_EQ(correct.status, texts::status_correct);
+    EXPECT_EQ(correct.error_type, "");
+    EXPECT_EQ(correct.suggestion_note, texts::note_correct);
+    EXPECT_EQ(correct.final_account, "AB12CD34");
+
+    const result_row suspect = classify_account("AB12CD35", state);
+    EXPECT_EQ(suspect.db_account, "AB12CD34");
+    EXPECT_EQ(suspect.client_account, "AB12CD35");
+    EXPECT_EQ(suspect.status, texts::status_suspect);
+    EXPECT_EQ(suspect.error_type, texts::error_one_wrong);
+    EXPECT_EQ(suspect.suggestion_note, texts::note_suspect);
+    EXPECT_EQ(suspect.final_account, "AB12CD34");
+    EXPECT_EQ(classify_account("AB12CD3", state).error_type, texts::error_one_missing);
+    EXPECT_EQ(classify_account("AB12CD345", state).error_type, texts::error_one_extra);
+
+    const result_row missing = classify_account("ZZ99", state);
+    EXPECT_EQ(missing.db_account, "");
+    EXPECT_EQ(missing.client_account, "ZZ99");
+    EXPECT_EQ(missing.status, texts::status_missing);
+    EXPECT_EQ(missing.error_type, texts::error_no_match);
+    EXPECT_EQ(missing.suggestion_note, texts::note_missing);
+    EXPECT_EQ(missing.final_account, "");
+}
+
+TEST(classify_account, cleans_the_account_once_more) {
+    const app_state state = state_with({"x"}, {});
+    const result_row row = classify_account("'x'", state);
+    EXPECT_EQ(row.client_account, "x");
+    EXPECT_EQ(row.status, texts::status_correct);
+}
+
+TEST(classify_account, an_account_that_cleans_to_nothing_is_missing_not_matched) {
+    // "'" survives the first cleaning of "\"'\"" but not the second. Matching the empty text
+    // would propose any one-character database account at distance 1.
+    app_state state = state_with({"A", "B"}, {"'"});
+    const result_row row = classify_account("'", state);
+    EXPECT_EQ(row.status, texts::status_missing);
+    EXPECT_EQ(row.final_account, "");
+    run_check(state);
+    ASSERT_EQ(state.all_rows.size(), 1u);
+    EXPECT_EQ(state.all_rows[0].status, texts::status_missing);
+    EXPECT_EQ(state.all_rows[0].client_account, "");
+}
+
+TEST(run_check, rows_in_client_order_with_positions_as_ids) {
+    app_state state =
+        state_with({"AB12CD34", "AB12CD35"}, {"AB12CD36", "AB12CD34", "QQ", "AB12CD37"});
+    run_check(state);
+    ASSERT_EQ(state.all_rows.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(state.all_rows[i].id, i);
+        EXPECT_EQ(state.all_rows[i].client_account, state.client_accounts[i]);
+    }
+    EXPECT_EQ(state.all_rows[0].status, texts::status_suspect);
+    EXPECT_EQ(state.all_rows[0].db_account, "AB12CD34");
+    EXPECT_EQ(state.all_rows[1].status, texts::status_correct);
+    EXPECT_EQ(state.all_rows[2].status, texts::status_missing);
+    // Two client accounts may propose the same database account.
+    EXPECT_EQ(state.all_rows[3].db_account, "AB12CD34");
+}
+
+TEST(run_check, agrees_with_classify_account_on_a_large_list) {
+    std::vector<std::string> database, client;
+    for (int i = 0; i < 300; ++i) database.push_back("1380013" + std::to_string(1000 + i * 7));
+    for (int i = 0; i < 9000; ++i) client.push_back("1380013" + std::to_string(1000 + i));
+    app_state state = state_with(database, client);
+    run_check(state);
+    ASSERT_EQ(state.all_rows.size(), client.size());
+    for (std::size_t i = 0; i < client.size(); i += 97) {
+        const result_row expected = classify_account(client[i], state);
+        EXPECT_EQ(state.all_rows[i].db_account, expected.db_account) << i;
+        EXPECT_EQ(state.all_rows[i].status, expected.status) << i;
+        EXPECT_EQ(state.all_rows[i].error_type, expected.error_type) << i;
+    }
+}
+
+TEST(run_check, replaces_earlier_rows_and_allows_empty_lists) {
+    app_state state = state_with({}, {"A1", "A2"});
+    run_check(state);
+    ASSERT_EQ(state.all_rows.size(), 2u);
+    EXPECT_EQ(state.all_rows[1].status, texts::status_missing);
+    set_client_list(state, account_list{});
+    run_check(state);
+    EXPECT_TRUE(state.all_rows.empty());
+}
+
+}  // namespace
+}  // namespace quillmere

@@ -1,0 +1,76 @@
+#include "core/reconcile/nearest_match.hpp"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "core/reconcile/levenshtein.hpp"
+
+namespace quillmere {
+namespace {
+
+TEST(levenshtein_distance, counts_code_points) {
+    EXPECT_EQ(levenshtein_distance("", "abc"), 3u);
+    EXPECT_EQ(levenshtein_distance("abc", ""), 3u);
+    EXPECT_EQ(levenshtein_distance("kitten", "sitting"), 3u);
+    EXPECT_EQ(levenshtein_distance("12", "21"), 2u);
+    EXPECT_EQ(levenshtein_distance("13800138000", "13800183000"), 2u);
+    EXPECT_EQ(levenshtein_distance("中文", "中"), 1u);
+    EXPECT_EQ(levenshtein_distance("𝟏a", "a"), 1u);
+    EXPECT_EQ(levenshtein_distance("𝟏", "𝟐"), 1u);
+}
+
+struct match_case {
+    const char* what;
+    std::string acc;
+    std::vector<std::string> database;
+    std::string expected;
+};
+
+void PrintTo(const match_case& c, std::ostream* os) { *os << c.what; }
+
+class nearest_match_cases : public ::testing::TestWithParam<match_case> {};
+
+TEST_P(nearest_match_cases, fast_and_plain_agree_with_the_expected_account) {
+    const match_case& c = GetParam();
+    EXPECT_EQ(find_best_match_plain(c.acc, c.database), c.expected);
+    EXPECT_EQ(find_best_match(c.acc, c.database), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    table, nearest_match_cases,
+    ::testing::Values(
+        match_case{"six characters, one wrong", "AB12C9", {"XYZ", "AB12CD"}, "AB12CD"},
+        match_case{"six characters, two wrong", "AB12X9", {"AB12CD"}, ""},
+        match_case{"seven characters, two wrong", "AB12CXY", {"AB12CDE"}, "AB12CDE"},
+        match_case{"seven characters, three wrong", "AB1XCYZ", {"AB12CDE"}, ""},
+        match_case{"one code point short", "AB12CD3", {"AB12CD34"}, "AB12CD34"},
+        match_case{"one code point long", "AB12CD345", {"AB12CD34"}, "AB12CD34"},
+        match_case{"two longer is outside the window", "12345678", {"1234567890"}, ""},
+        match_case{"two shorter is outside the window", "AB12CD3456", {"AB12CD34"}, ""},
+        match_case{"first in database order wins a tie", "QW12E6", {"QW12E7", "QW12E8"}, "QW12E7"},
+        match_case{"smaller distance beats earlier position",
+                   "ABCDEFGH",
+                   {"ABCDEFXY", "ABCDEFGX"},
+                   "ABCDEFGX"},
+        match_case{"swap of neighbours costs two", "13800183000", {"13800138000"}, "13800138000"},
+        match_case{"swap in a short account is too far", "1243", {"1234"}, ""},
+        match_case{"empty database", "AB12", {}, ""},
+        match_case{"empty text is no account", "", {"A", "B"}, ""},
+        match_case{"limit follows the client account: six", "ABCDEF", {"ABCDXFG"}, ""},
+        match_case{"limit follows the client account: seven", "ABCDXFG", {"ABCDEF"}, "ABCDEF"},
+        match_case{"Chinese counts code points", "张三丰", {"张三"}, "张三"},
+        match_case{"outside the BMP counts one code point", "A𝟏𝟐B", {"A𝟏𝟑B"}, "A𝟏𝟑B"},
+        match_case{
+            "length window counts code points, not bytes", "ABCDEFG", {"ABCDEF𝟏"}, "ABCDEF𝟏"}));
+
+TEST(find_best_matches, answers_each_query_in_order) {
+    const std::vector<std::string> database{"AB12CD34", "AB12CD35"};
+    const std::vector<std::string_view> queries{"AB12CD36", "ZZZZZZZZ", "AB12CD3"};
+    EXPECT_EQ(find_best_matches(queries, database), (std::vector<std::size_t>{0, no_match, 0}));
+}
+
+}  // namespace
+}  // namespace quillmere

@@ -1,0 +1,133 @@
+#pragma once
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QBrush>
+#include <QClipboard>
+#include <QComboBox>
+#include <QPushButton>
+#include <QStringList>
+#include <QTest>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/app_state.hpp"
+#include "tests/support/temp_dir.hpp"
+#include "ui/main_window.hpp"
+#include "ui/result_window.hpp"
+#include "ui/scripted_dialogs.hpp"
+
+namespace quillmere::ui::testing {
+
+using shown = scripted_dialogs::shown;
+using kind = scripted_dialogs::kind;
+
+// A main window over a fresh state, with every dialog answered by `dialogs`.
+class ui_test : public ::testing::Test {
+  protected:
+    ui_test() : ui(state, dialogs), root(build_main_window(ui)) { root->show(); }
+
+    template <class T = QWidget>
+    T* widget(QWidget* parent, const char* name) const {
+        T* found = parent->findChild<T*>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    void click(QWidget* parent, const char* button) {
+        QTest::mouseClick(widget<QPushButton>(parent, button), Qt::LeftButton);
+    }
+    void click_main(const char* button) { click(root.get(), button); }
+    void click_result(const char* button) { click(ui.result_win, button); }
+
+    // Imports a file of that name and content through the import button `button`.
+    void import(const char* button, std::string_view file_name, std::string_view content) {
+        dialogs.files.push_back(QString::fromStdString(files.write(file_name, content).string()));
+        click_main(button);
+    }
+
+    // Imports both lists as text files, checks, and forgets the boxes shown on the way.
+    void check(std::string_view database, std::string_view client) {
+        import("btn_correct", "database.txt", database);
+        import("btn_client", "client.txt", client);
+        click_main("btn_check");
+        ASSERT_TRUE(ui.result_win);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(ui.result_win));
+        dialogs.log.clear();
+    }
+
+    int table_rows() const { return ui.tree->model()->rowCount(); }
+
+    // The six cells of a table row, as shown.
+    QStringList cells(int row) const {
+        QStringList texts;
+        for (int column = 0; column < ui.tree->model()->columnCount(); ++column) {
+            texts << ui.tree->model()->index(row, column).data().toString();
+        }
+        return texts;
+    }
+    QString cell(int row, int column) const {
+        return ui.tree->model()->index(row, column).data().toString();
+    }
+    QString background(int row) const {
+        return ui.tree->model()
+            ->index(row, 0)
+            .data(Qt::BackgroundRole)
+            .value<QBrush>()
+            .color()
+            .name();
+    }
+
+    void click_row(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        const QPoint centre = ui.tree->visualRect(ui.tree->model()->index(row, 0)).center();
+        QTest::mouseClick(ui.tree->viewport(), Qt::LeftButton, modifiers, centre);
+    }
+    void double_click_row(int row) {
+        const QPoint centre = ui.tree->visualRect(ui.tree->model()->index(row, 0)).center();
+        QTest::mouseClick(ui.tree->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+        QTest::mouseDClick(ui.tree->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+    }
+
+    // Chooses a filter value with the keyboard, as the operator would.
+    void choose_filter(const QString& mode) {
+        QComboBox* filter = ui.filter_var;
+        const int target = filter->findText(mode);
+        ASSERT_GE(target, 0) << mode.toStdString();
+        QTest::keyClick(filter, Qt::Key_Home);
+        for (int i = 0; i < target; ++i) QTest::keyClick(filter, Qt::Key_Down);
+        ASSERT_EQ(filter->currentText(), mode);
+    }
+
+    static QString clipboard() { return QApplication::clipboard()->text(); }
+
+    app_state state;
+    scripted_dialogs dialogs;
+    ui_state ui;
+    std::unique_ptr<QWidget> root;
+    quillmere::testing::temp_dir files;
+};
+
+// A box or dialog of `what` kind with that title and text.
+MATCHER_P3(box, what, title, text, "") {
+    return arg.what == what && arg.title == QString::fromUtf8(title) &&
+           arg.text == QString::fromUtf8(text);
+}
+
+}  // namespace quillmere::ui::testing
+
+namespace quillmere::ui {
+
+inline void PrintTo(const scripted_dialogs::shown& box, std::ostream* out) {
+    *out << "{kind " << static_cast<int>(box.what) << ", \"" << box.title.toStdString() << "\", \""
+         << box.text.toStdString() << "\", \"" << box.extra.toStdString() << "\"}";
+}
+
+}  // namespace quillmere::ui
+
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}

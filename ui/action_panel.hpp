@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QWidget>
+
+#include "ui/ui_state.hpp"
+
+namespace quillmere::ui {
+
+// The result window's right-hand panel: the six action buttons wired to their handlers, the
+// database account preview and the help text.
+struct action_panel {
+    QWidget* panel;
+    QLineEdit* preview;
+};
+
+action_panel build_action_panel(ui_state& ui);
+
+}  // namespace quillmere::ui

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <optional>
+
+namespace quillmere::ui {
+
+// Every modal dialog the program shows goes through this one interface, so that tests can
+// answer them without a person. Each box has one button.
+class dialogs {
+  public:
+    virtual ~dialogs() = default;
+
+    // One existing file, or the empty text when the operator cancels. `filters` is a Qt
+    // name filter list ("支持文件 (*.txt *.csv);;Text (*.txt)"); the first is preselected.
+    virtual QString choose_file(QWidget* parent, const QString& title, const QString& filters) = 0;
+
+    virtual void show_information(QWidget* parent, const QString& title, const QString& text) = 0;
+    virtual void show_warning(QWidget* parent, const QString& title, const QString& text) = 0;
+    virtual void show_error(QWidget* parent, const QString& title, const QString& text) = 0;
+
+    // The confirmed text (possibly empty), or nothing when the operator cancels.
+    virtual std::optional<QString> ask_text(QWidget* parent, const QString& title,
+                                            const QString& prompt, const QString& initial) = 0;
+};
+
+// The real Qt dialogs.
+class qt_dialogs final : public dialogs {
+  public:
+    QString choose_file(QWidget* parent, const QString& title, const QString& filters) override;
+    void show_information(QWidget* parent, const QString& title, const QString& text) override;
+    void show_warning(QWidget* parent, const QString& title, const QString& text) override;
+    void show_error(QWidget* parent, const QString& title, const QString& text) override;
+    std::optional<QString> ask_text(QWidget* parent, const QString& title, const QString& prompt,
+                                    const QString& initial) override;
+};
+
+}  // namespace quillmere::ui

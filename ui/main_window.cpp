@@ -1,0 +1,178 @@
+#include "ui/main_window.hpp"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <filesystem>
+#include <string>
+
+#include "core/accounts/load_accounts.hpp"
+#include "ui/brand.hpp"
+#include "ui/dialogs.hpp"
+#include "ui/link_label.hpp"
+#include "ui/look.hpp"
+#include "ui/result_window.hpp"
+#include "ui/wait_cursor.hpp"
+
+namespace quillmere::ui {
+namespace {
+
+const QString list_file_filters = QStringLiteral(
+    "支持文件 (*.txt *.csv *.xlsx *.xls);;Text (*.txt);;CSV (*.csv);;Excel (*.xlsx *.xls)");
+
+// What differs between the two imports.
+struct list_side {
+    QString name;  // "数据库号码" or "客户提交号码": every text of the import is built on it
+    QPointer<QLabel> ui_state::*label;
+    void (*store)(app_state&, account_list);
+};
+
+const list_side correct_side{QStringLiteral("数据库号码"), &ui_state::lbl_correct,
+                             &set_correct_list};
+const list_side client_side{QStringLiteral("客户提交号码"), &ui_state::lbl_client,
+                            &set_client_list};
+
+std::filesystem::path to_path(const QString& file) {
+#ifdef _WIN32
+    return std::filesystem::path(file.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(file).toStdString());
+#endif
+}
+
+void import_list(ui_state& ui, const list_side& side) {
+    const QString file =
+        ui.ask.choose_file(ui.root, QStringLiteral("选择%1文件").arg(side.name), list_file_filters);
+    if (file.isEmpty()) return;
+
+    account_list list;
+    try {
+        const wait_cursor waiting;
+        list = load_accounts(to_path(file));
+    } catch (const std::exception& e) {
+        ui.ask.show_error(
+            ui.root, QStringLiteral("错误"),
+            QStringLiteral("导入%1失败：%2").arg(side.name, QString::fromUtf8(e.what())));
+        return;
+    }
+
+    const auto raw = QString::number(list.raw_count);
+    const auto unique = QString::number(list.accounts.size());
+    side.store(ui.state, std::move(list));
+    (ui.*side.label)
+        ->setText(QStringLiteral("%1：原始 %2 条 / 去重后 %3 条").arg(side.name, raw, unique));
+    ui.ask.show_information(
+        ui.root, QStringLiteral("成功"),
+        QStringLiteral("%1导入成功。\n原始：%2 条\n去重后：%3 条").arg(side.name, raw, unique));
+}
+
+QLabel* add_label(QVBoxLayout& layout, const QString& text, const QFont& font) {
+    auto* label = new QLabel(text);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignHCenter);
+    layout.addWidget(label, 0, Qt::AlignHCenter);
+    return label;
+}
+
+QPushButton* add_wide_button(QVBoxLayout& layout, const char* name, const QString& text,
+                             int margin) {
+    auto* button = new QPushButton(text);
+    button->setObjectName(QLatin1String(name));
+    set_button_size(*button, 32, 2);
+    layout.addSpacing(margin);
+    layout.addWidget(button, 0, Qt::AlignHCenter);
+    layout.addSpacing(margin);
+    return button;
+}
+
+// The two-line explanation and the homepage link below it.
+QWidget* explanation_group() {
+    auto* group = new QWidget;
+    auto* layout = new QVBoxLayout(group);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    QLabel* logic =
+        add_label(*layout,
+                  QStringLiteral("逻辑说明：数据库号码与客户提交号码都会先自动去重，再进行核对。\n"
+                                 "结果表第一列固定显示数据库号码；若数据库无此账户，则该列留空。"),
+                  arial(10));
+    logic->setObjectName(QStringLiteral("logic_label"));
+    set_text_colour(*logic, QColor(QStringLiteral("#444")));
+
+    auto* link = new link_label(QStringLiteral("工具主页下载地址：") + homepage_address);
+    link->setObjectName(QStringLiteral("download_link"));
+    QFont font = arial(10);
+    font.setUnderline(true);
+    link->setFont(font);
+    set_text_colour(*link, QColor(QStringLiteral("blue")));
+    link->setCursor(Qt::PointingHandCursor);
+    QObject::connect(link, &link_label::clicked, [] { open_homepage(); });
+    layout->addSpacing(8);
+    layout->addWidget(link, 0, Qt::AlignHCenter);
+    return group;
+}
+
+}  // namespace
+
+void choose_correct_file(ui_state& ui) { import_list(ui, correct_side); }
+
+void choose_client_file(ui_state& ui) { import_list(ui, client_side); }
+
+void open_homepage() { QDesktopServices::openUrl(QUrl(homepage_address)); }
+
+std::unique_ptr<QWidget> build_main_window(ui_state& ui) {
+    auto root = std::make_unique<QWidget>();
+    root->setObjectName(QStringLiteral("root"));
+    root->setWindowTitle(QStringLiteral("Quillmere V7.1 界面修正版"));
+    root->resize(760, 560);
+    root->setMinimumSize(720, 520);
+
+    auto* layout = new QVBoxLayout(root.get());
+    layout->setContentsMargins(20, 10, 20, 10);
+    layout->setSpacing(0);
+
+    layout->addSpacing(18);
+    QLabel* heading = add_label(*layout, QStringLiteral("Quillmere V7.1 正式版"), arial(26, true));
+    heading->setObjectName(QStringLiteral("heading"));
+    layout->addSpacing(22);
+
+    QPushButton* btn_correct =
+        add_wide_button(*layout, "btn_correct", QStringLiteral("导入数据库号码"), 8);
+    QLabel* lbl_correct = add_label(*layout, QStringLiteral("数据库号码：未导入"), arial(11));
+    lbl_correct->setObjectName(QStringLiteral("lbl_correct"));
+
+    QPushButton* btn_client =
+        add_wide_button(*layout, "btn_client", QStringLiteral("导入客户提交号码"), 14);
+    QLabel* lbl_client = add_label(*layout, QStringLiteral("客户提交号码：未导入"), arial(11));
+    lbl_client->setObjectName(QStringLiteral("lbl_client"));
+
+    QPushButton* btn_check = add_wide_button(*layout, "btn_check", QStringLiteral("开始核对"), 24);
+
+    layout->addSpacing(8);
+    layout->addWidget(explanation_group(), 0, Qt::AlignHCenter);
+    layout->addSpacing(10);
+
+    layout->addStretch(1);
+    layout->addSpacing(24);
+    auto* footer = new QLabel(credit_line);
+    footer->setObjectName(QStringLiteral("footer"));
+    footer->setFont(arial(11, true));
+    footer->setAlignment(Qt::AlignHCenter);
+    set_text_colour(*footer, QColor(QStringLiteral("#1a9b3f")));
+    layout->addWidget(footer);
+    layout->addSpacing(8);
+
+    ui.root = root.get();
+    ui.lbl_correct = lbl_correct;
+    ui.lbl_client = lbl_client;
+    QObject::connect(btn_correct, &QPushButton::clicked, [&ui] { choose_correct_file(ui); });
+    QObject::connect(btn_client, &QPushButton::clicked, [&ui] { choose_client_file(ui); });
+    QObject::connect(btn_check, &QPushButton::clicked, [&ui] { start_check(ui); });
+    return root;
+}
+
+}  // namespace quillmere::ui

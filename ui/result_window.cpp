@@ -1,0 +1,146 @@
+#include "ui/result_window.hpp"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "core/reconcile/check_run.hpp"
+#include "core/reconcile/result_rules.hpp"
+#include "core/reconcile/texts.hpp"
+#include "ui/action_panel.hpp"
+#include "ui/brand.hpp"
+#include "ui/dialogs.hpp"
+#include "ui/look.hpp"
+#include "ui/result_actions.hpp"
+#include "ui/wait_cursor.hpp"
+
+namespace quillmere::ui {
+namespace {
+
+QString text_of(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QHBoxLayout* band(QVBoxLayout& window, int left, int top, int right, int bottom) {
+    auto* layout = new QHBoxLayout;
+    layout->setContentsMargins(left, top, right, bottom);
+    layout->setSpacing(0);
+    window.addLayout(layout);
+    return layout;
+}
+
+QLabel* summary_band(QVBoxLayout& window, const ui_state& ui) {
+    auto* summary = new QLabel(text_of(summary_text(ui.state)));
+    summary->setObjectName(QStringLiteral("summary_label"));
+    summary->setFont(arial(12, true));
+    summary->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    band(window, 10, 8, 10, 8)->addWidget(summary);
+    return summary;
+}
+
+QComboBox* filter_band(QVBoxLayout& window) {
+    auto* label = new QLabel(QStringLiteral("筛选："));
+    label->setFont(arial(10, true));
+    auto* filter = new QComboBox;
+    filter->setObjectName(QStringLiteral("filter_var"));
+    for (std::string_view mode :
+         {texts::filter_all, texts::status_correct, texts::status_suspect, texts::status_missing}) {
+        filter->addItem(text_of(mode));
+    }
+    filter->setMinimumContentsLength(14);
+    filter->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+
+    QHBoxLayout* layout = band(window, 10, 5, 10, 5);
+    layout->addWidget(label);
+    layout->addSpacing(8);
+    layout->addWidget(filter);
+    layout->addStretch(1);
+    return filter;
+}
+
+void footer_band(QVBoxLayout& window) {
+    auto* credit = new QLabel(credit_line);
+    credit->setObjectName(QStringLiteral("footer"));
+    credit->setFont(arial(11, true));
+    set_text_colour(*credit, QColor(QStringLiteral("#1a9b3f")));
+    QHBoxLayout* layout = band(window, 12, 0, 12, 12);
+    layout->addStretch(1);
+    layout->addWidget(credit);
+}
+
+}  // namespace
+
+void start_check(ui_state& ui) {
+    if (ui.state.correct_accounts.empty()) {
+        ui.ask.show_warning(ui.root, QStringLiteral("提示"),
+                            QStringLiteral("请先导入数据库号码文件"));
+        return;
+    }
+    if (ui.state.client_accounts.empty()) {
+        ui.ask.show_warning(ui.root, QStringLiteral("提示"),
+                            QStringLiteral("请先导入客户提交号码文件"));
+        return;
+    }
+    const wait_cursor waiting;
+    run_check(ui.state);
+    open_result_window(ui);
+}
+
+void open_result_window(ui_state& ui) {
+    delete ui.result_win.data();
+
+    auto* window = new QWidget(ui.root, Qt::Window);
+    window->setObjectName(QStringLiteral("result_win"));
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(QStringLiteral("核对结果与修正 - V7.1 界面修正版"));
+    window->resize(1540, 860);
+    window->setMinimumSize(1400, 780);
+
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    QLabel* summary = summary_band(*layout, ui);
+    QComboBox* filter = filter_band(*layout);
+
+    auto* tree = new result_table_view;
+    tree->setObjectName(QStringLiteral("tree"));
+    tree->setModel(new result_table_model(ui.state.all_rows, tree));
+    const action_panel panel = build_action_panel(ui);
+    QHBoxLayout* body = band(*layout, 10, 10, 10, 10);
+    body->addWidget(tree, 1);
+    body->addSpacing(12);
+    body->addWidget(panel.panel);
+    layout->setStretch(layout->count() - 1, 1);
+
+    footer_band(*layout);
+
+    ui.result_win = window;
+    ui.summary_label = summary;
+    ui.filter_var = filter;
+    ui.tree = tree;
+    ui.db_preview_var = panel.preview;
+
+    QObject::connect(filter, &QComboBox::activated, [&ui] { refresh_tree(ui); });
+    QObject::connect(tree->selectionModel(), &QItemSelectionModel::selectionChanged,
+                     [&ui] { on_tree_select(ui); });
+    QObject::connect(tree, &result_table_view::left_double_clicked, [&ui] { edit_selected(ui); });
+
+    refresh_tree(ui);
+    window->show();
+}
+
+std::string filter_mode(const ui_state& ui) { return ui.filter_var->currentText().toStdString(); }
+
+void refresh_tree(ui_state& ui) {
+    auto* table = static_cast<result_table_model*>(ui.tree->model());
+    table->show_rows(get_filtered_rows(ui.state.all_rows, filter_mode(ui)));
+    // A rebuild drops the selection without reporting it; the preview follows.
+    on_tree_select(ui);
+}
+
+void on_tree_select(ui_state& ui) {
+    const std::optional<std::size_t> id = ui.tree->first_selected_id();
+    const result_row* row = id ? find_row_by_id(ui.state.all_rows, *id) : nullptr;
+    ui.db_preview_var->setText(row ? text_of(row->db_account) : QString());
+}
+
+}  // namespace quillmere::ui

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include "ui/ui_state.hpp"
+
+namespace quillmere::ui {
+
+// The start button: both lists must be loaded; runs the check and shows a fresh result window.
+void start_check(ui_state& ui);
+
+// Builds the result window beside the main window, replacing any earlier one, and records its
+// handles in `ui`.
+void open_result_window(ui_state& ui);
+
+// Rebuilds the whole table from all_rows through the current filter.
+void refresh_tree(ui_state& ui);
+
+// The filter box's current text.
+std::string filter_mode(const ui_state& ui);
+
+// Shows the first selected row's database account in the preview box, or empties it.
+void on_tree_select(ui_state& ui);
+
+}  // namespace quillmere::ui

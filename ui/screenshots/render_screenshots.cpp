@@ -1,0 +1,90 @@
+// Renders the main window after both imports and the result window of a check whose rows show
+// every status and every kind of error, as the operator sees them. Run it offscreen:
+//   QT_QPA_PLATFORM=offscreen quillmere-screenshots docs
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <cstdio>
+
+#include "core/app_state.hpp"
+#include "ui/main_window.hpp"
+#include "ui/result_window.hpp"
+#include "ui/scripted_dialogs.hpp"
+#include "ui/translations.hpp"
+
+namespace {
+
+using namespace quillmere::ui;
+
+// Database accounts, then client accounts: two exact, one each of 错一位, 错两位, 少一位 and
+// 多一位, two the database lacks, one more exact.
+const char* const database_list =
+    "6217000010012345678\n6228480402564890018\n6222600260001072444\n"
+    "6013821900012345671\n6212261202009876543\nAB12CD34\n";
+const char* const client_list =
+    "账号\n6217000010012345678\n6228480402564890018\n6228480402564890019\n"
+    "6222600260001074244\n601382190001234567\n62122612020098765430\n"
+    "9558800200112233445\nAB12CD36\nZX99\nAB12CD34\n";
+
+QString write_file(const QTemporaryDir& dir, const QString& name, const char* text) {
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) < 0) return {};
+    return path;
+}
+
+bool save(QWidget& window, const QDir& out, const QString& name) {
+    const QString path = out.filePath(name);
+    if (!window.grab().save(path)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: quillmere-screenshots DIR\n");
+        return 2;
+    }
+    // Without a Chinese font every Chinese glyph would be drawn as a box.
+    if (QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty()) {
+        std::fprintf(stderr,
+                     "no font for simplified Chinese is installed (Debian: fonts-noto-cjk); "
+                     "the screenshots would show boxes instead of text\n");
+        return 1;
+    }
+    install_chinese_translations(app);
+
+    const QTemporaryDir lists;
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    scripted_dialogs dialogs;
+    dialogs.files = {write_file(lists, QStringLiteral("数据库号码.txt"), database_list),
+                     write_file(lists, QStringLiteral("客户提交号码.csv"), client_list)};
+
+    quillmere::app_state state;
+    ui_state ui(state, dialogs);
+    const auto root = build_main_window(ui);
+    root->show();
+    choose_correct_file(ui);
+    choose_client_file(ui);
+    if (state.correct_accounts.empty() || state.client_accounts.empty()) {
+        std::fprintf(stderr, "the sample lists did not load\n");
+        return 1;
+    }
+    start_check(ui);
+    ui.tree->selectRow(2);
+    QApplication::processEvents();
+
+    return save(*root, out, QStringLiteral("main-window.png")) &&
+                   save(*ui.result_win, out, QStringLiteral("result-window.png"))
+               ? 0
+               : 1;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QPointer>
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "ui/dialogs.hpp"
+
+namespace quillmere::ui {
+
+// Answers the dialogs from a script instead of a person and records every one asked for: the
+// windows run unattended in tests, screenshots and benchmarks. An unscripted question is
+// cancelled.
+class scripted_dialogs final : public dialogs {
+  public:
+    enum class kind { file, information, warning, error, text };
+
+    struct shown {
+        kind what;
+        QPointer<QWidget> parent;
+        QString title;
+        QString text;   // the message, or the prompt of a text input
+        QString extra;  // the file-type filters, or the text input's initial value
+    };
+
+    std::deque<QString> files;                 // answers to choose_file; "" cancels
+    std::deque<std::optional<QString>> texts;  // answers to ask_text; nullopt cancels
+    std::vector<shown> log;
+
+    QString choose_file(QWidget* parent, const QString& title, const QString& filters) override {
+        log.push_back({kind::file, parent, title, {}, filters});
+        return next(files).value_or(QString());
+    }
+    void show_information(QWidget* parent, const QString& title, const QString& text) override {
+        log.push_back({kind::information, parent, title, text, {}});
+    }
+    void show_warning(QWidget* parent, const QString& title, const QString& text) override {
+        log.push_back({kind::warning, parent, title, text, {}});
+    }
+    void show_error(QWidget* parent, const QString& title, const QString& text) override {
+        log.push_back({kind::error, parent, title, text, {}});
+    }
+    std::optional<QString> ask_text(QWidget* parent, const QString& title, const QString& prompt,
+                                    const QString& initial) override {
+        log.push_back({kind::text, parent, title, prompt, initial});
+        return next(texts).value_or(std::nullopt);
+    }
+
+  private:
+    template <class T>
+    static std::optional<T> next(std::deque<T>& answers) {
+        if (answers.empty()) return std::nullopt;
+        T answer = std::move(answers.front());
+        answers.pop_front();
+        return answer;
+    }
+};
+
+}  // namespace quillmere::ui
