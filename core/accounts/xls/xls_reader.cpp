@@ -31,11 +31,11 @@ void read_xls_rows(std::string_view bytes, const std::string& file_name,
         std::string gathered;
         const std::string_view stream = workbook_stream(file, gathered);
         const xls::workbook_globals globals = xls::read_workbook_globals(stream);
-        if (!globals.first_worksheet) throw xls::xls_problem("工作簿里没有工作表");
+        if (!globals.first_worksheet) throw xls::xls_problem("工作簿中没有工作表");
         xls::sheet_cells cells = xls::read_sheet_cells(stream, globals, *globals.first_worksheet);
         xls::emit_sheet_rows(cells, globals, on_row, needed_column);
     } catch (const xls::xls_problem& problem) {
-        throw load_error("无法读取 .xls 文件“" + file_name + "”：" + problem.what());
+        throw load_error("无法读取工作簿“" + file_name + "”：" + problem.what());
     }
 }
 

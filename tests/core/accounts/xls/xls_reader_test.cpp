@@ -184,7 +184,7 @@ TEST(read_xls_bytes, unreadable_files_fail_naming_the_file_and_the_fault) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string message = failure(c.bytes, c.name);
-        EXPECT_THAT(message, StartsWith("无法读取 .xls 文件“" + c.name + "”："));
+        EXPECT_THAT(message, StartsWith("无法读取工作簿“" + c.name + "”："));
         EXPECT_THAT(message, HasSubstr(c.fault));
     }
 }
