@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/accounts/huge_pages.hpp"
 #include "core/accounts/table.hpp"
 #include "core/accounts/xls/biff_records.hpp"
 #include "core/accounts/xls/little_endian.hpp"
@@ -65,6 +66,7 @@ class sheet_reader {
         // grows by copying (room reserved but never written is not touched).
         if (sheet_.end > sheet_.offset) {
             out_.cells.reserve(std::min((sheet_.end - sheet_.offset) / 6, max_cells));
+            advise_huge_pages(out_.cells.data(), out_.cells.capacity() * sizeof(sheet_cell));
         }
         int depth = 1;  // embedded charts are BOF..EOF substreams inside the sheet
         while (depth > 0) {
