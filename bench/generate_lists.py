@@ -5,9 +5,9 @@
                           [--cells numeric|shared] [--filler K]
 
 The format follows OUT's extension: .txt (one account a line), .csv (header row, one column),
-.xlsx (header row; the accounts as numeric cells or shared strings; with --filler K a name
-column comes first and K numeric columns follow the accounts, as in a real export), .xls
-(python3-xlwt, at most 65,535 data rows). The same seed gives the same accounts in every format.
+.xlsx and .xls (header row; the accounts as numeric cells or shared strings; with --filler K a
+name column comes first and K numeric columns follow the accounts, as in a real export; .xls
+by python3-xlwt, at most 65,535 data rows). The same seed gives the same accounts in every format.
 Every 20th account repeats an earlier one, so de-duplication has work to do.
 Only the standard library is used, except xlwt for .xls; the .xlsx is streamed into the zip.
 """
@@ -71,16 +71,27 @@ def write_csv(path, values):
             writer.writerow([value])
 
 
-def write_xls(path, values):
+def write_xls(path, values, cells, filler, seed):
     import xlwt
 
     if len(values) > XLS_MAX_ROWS:
         sys.exit(f"a .xls sheet holds at most {XLS_MAX_ROWS} data rows")
+    rng = random.Random(seed + 1)
     book = xlwt.Workbook(encoding="utf-8")
     sheet = book.add_sheet("名单")
-    sheet.write(0, 0, HEADER)
+    account_column = 1 if filler else 0
+    if filler:
+        sheet.write(0, 0, "姓名")
+    sheet.write(0, account_column, HEADER)
+    for c in range(account_column + 1, account_column + 1 + filler):
+        sheet.write(0, c, f"列{c + 1}")
     for r, value in enumerate(values, start=1):
-        sheet.write(r, 0, value)
+        if filler:
+            sheet.write(r, 0, NAMES[r % len(NAMES)])
+        # Strings go to the shared-string table; numbers become NUMBER or RK records.
+        sheet.write(r, account_column, value if cells == "shared" else int(value))
+        for c in range(account_column + 1, account_column + 1 + filler):
+            sheet.write(r, c, rng.randrange(100000))
     book.save(str(path))
 
 
@@ -183,12 +194,11 @@ def main():
         write_txt(temporary, values)
     elif suffix == ".csv":
         write_csv(temporary, values)
-    elif suffix == ".xls":
-        write_xls(temporary, values)
-    elif suffix == ".xlsx":
+    elif suffix in (".xls", ".xlsx"):
         if args.cells == "numeric" and args.kind != "mobile":
             sys.exit("numeric cells hold mobile numbers only: longer IDs lose digits in a number")
-        write_xlsx(temporary, values, args.cells, args.filler, args.seed)
+        write = write_xls if suffix == ".xls" else write_xlsx
+        write(temporary, values, args.cells, args.filler, args.seed)
     else:
         sys.exit(f"unknown format {suffix}")
     temporary.replace(args.out)
