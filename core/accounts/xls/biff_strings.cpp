@@ -149,6 +149,18 @@ std::string continued_data::string(std::size_t count_bytes, const string_encodin
         }
         return encoding.codepage.decode(bytes);
     }
+    // Most strings are plain ASCII in 8-bit characters within one record.
+    if (!at_end()) {
+        const std::string_view here = segments_[segment_].substr(pos_);
+        if (here.size() > count && here[0] == 0) {
+            const std::string_view characters = here.substr(1, count);
+            if (std::none_of(characters.begin(), characters.end(),
+                             [](char c) { return (c & 0x80) != 0; })) {
+                pos_ += 1 + count;
+                return std::string(characters);
+            }
+        }
+    }
     const std::uint8_t options = u8();
     const std::size_t runs = (options & has_rich_text) != 0 ? u16() : 0;
     const std::size_t phonetic_bytes = (options & has_phonetic_data) != 0 ? u32() : 0;
