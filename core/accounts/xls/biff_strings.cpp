@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/accounts/utf8.hpp"
+#include "core/accounts/xls/little_endian.hpp"
 #include "core/accounts/xls/xls_problem.hpp"
 
 namespace quillmere::xls {
@@ -136,7 +137,24 @@ std::string continued_data::unicode_characters(std::size_t count, bool wide) {
     return text.take();
 }
 
+std::optional<std::string_view> continued_data::plain_string() {
+    if (at_end()) return std::nullopt;
+    const std::string_view here = segments_[segment_].substr(pos_);
+    if (here.size() < 3 || here[2] != 0) return std::nullopt;
+    const std::size_t count = little_endian::u16(here, 0);
+    if (here.size() - 3 < count) return std::nullopt;
+    const std::string_view characters = here.substr(3, count);
+    if (std::any_of(characters.begin(), characters.end(), [](char c) { return (c & 0x80) != 0; })) {
+        return std::nullopt;
+    }
+    pos_ += 3 + count;
+    return characters;
+}
+
 std::string continued_data::string(std::size_t count_bytes, const string_encoding& encoding) {
+    if (encoding.unicode && count_bytes == 2) {
+        if (const auto plain = plain_string()) return std::string(*plain);
+    }
     const std::size_t count = count_bytes == 1 ? u8() : u16();
     if (!encoding.unicode) {
         std::string bytes;
@@ -148,18 +166,6 @@ std::string continued_data::string(std::size_t count_bytes, const string_encodin
             pos_ += step;
         }
         return encoding.codepage.decode(bytes);
-    }
-    // Most strings are plain ASCII in 8-bit characters within one record.
-    if (!at_end()) {
-        const std::string_view here = segments_[segment_].substr(pos_);
-        if (here.size() > count && here[0] == 0) {
-            const std::string_view characters = here.substr(1, count);
-            if (std::none_of(characters.begin(), characters.end(),
-                             [](char c) { return (c & 0x80) != 0; })) {
-                pos_ += 1 + count;
-                return std::string(characters);
-            }
-        }
     }
     const std::uint8_t options = u8();
     const std::size_t runs = (options & has_rich_text) != 0 ? u16() : 0;

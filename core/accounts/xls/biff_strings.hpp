@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,11 @@ class continued_data {
     // option byte, the characters, and rich-text runs and phonetic data (skipped); in BIFF5
     // the bytes in the workbook's code page.
     std::string string(std::size_t count_bytes, const string_encoding& encoding);
+
+    // The next BIFF8 string with a 2-byte count, as a view into the record, when it is plain
+    // ASCII in 8-bit characters with no extras and within one record, as most are; otherwise
+    // nothing, and nothing is read.
+    std::optional<std::string_view> plain_string();
 
   private:
     bool next_segment();

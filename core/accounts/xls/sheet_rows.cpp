@@ -17,7 +17,7 @@ class row_builder {
     }
 
     table_cell text_of(const sheet_cell& cell) const {
-        if (cell.kind != cell_value::number) return {string_of(cell)};
+        if (cell.kind != cell_value::number) return {std::string(string_of(cell))};
         const bool date =
             cell.style < globals_.date_styles.size() && globals_.date_styles[cell.style];
         if (date) return {date_cell_text(cell.number, globals_.date1904)};
@@ -25,7 +25,7 @@ class row_builder {
     }
 
   private:
-    const std::string& string_of(const sheet_cell& cell) const {
+    std::string_view string_of(const sheet_cell& cell) const {
         return cell.kind == cell_value::shared_string ? globals_.shared_strings[cell.index]
                                                       : sheet_.strings[cell.index];
     }
@@ -36,8 +36,7 @@ class row_builder {
 
 }  // namespace
 
-void emit_sheet_rows(sheet_cells& sheet, const workbook_globals& globals, const row_handler& on_row,
-                     const column_query& needed_column) {
+void emit_sheet_rows(sheet_cells& sheet, const workbook_globals& globals, const row_sink& sink) {
     // Writers store cells row by row, but a file written cell by cell in another order is
     // still valid; the stable sort keeps the later of two records for one cell last.
     auto& cells = sheet.cells;
@@ -47,6 +46,8 @@ void emit_sheet_rows(sheet_cells& sheet, const workbook_globals& globals, const 
     if (!std::is_sorted(cells.begin(), cells.end(), by_position)) {
         std::stable_sort(cells.begin(), cells.end(), by_position);
     }
+    // Every row holds a cell, and a sheet has at most 65,536 rows.
+    sink.expect_rows(std::min<std::size_t>(cells.size(), 65536));
     const row_builder builder(sheet, globals);
     // The later of two records for one cell counts.
     const auto superseded = [&](std::size_t i, std::size_t end) {
@@ -61,7 +62,7 @@ void emit_sheet_rows(sheet_cells& sheet, const workbook_globals& globals, const 
             if (!superseded(i, end) && !builder.is_empty(cells[i])) width = cells[i].column + 1u;
         }
         if (width == 0) continue;
-        const std::optional<std::size_t> only = needed_column ? needed_column() : std::nullopt;
+        const std::optional<std::size_t> only = sink.column();
         row.clear();
         row.resize(width);
         for (std::size_t i = first; i < end; ++i) {
@@ -70,7 +71,7 @@ void emit_sheet_rows(sheet_cells& sheet, const workbook_globals& globals, const 
             if (only && *only != cell.column) continue;
             row[cell.column] = builder.text_of(cell);
         }
-        on_row(row, cells[first].row + 1u);
+        sink.add_row(row, cells[first].row + 1u);
     }
 }
 

@@ -11,13 +11,19 @@
 
 namespace quillmere::xls {
 
-using row_handler = std::function<void(std::vector<table_cell>& cells, std::size_t source_row)>;
-using column_query = std::function<std::optional<std::size_t>()>;
+// Where the rows of a worksheet go.
+struct row_sink {
+    // Each row that has a cell with a non-empty text: its cells, as many as up to the rightmost
+    // such cell, and its 1-based row number.
+    std::function<void(std::vector<table_cell>& cells, std::size_t source_row)> add_row;
+    // When this names a column, the texts of the other cells may be left empty.
+    std::function<std::optional<std::size_t>()> column = [] { return std::nullopt; };
+    // Told before the first row how many rows may come at the most.
+    std::function<void(std::size_t rows)> expect_rows = [](std::size_t) {};
+};
 
-// Hands the sheet's rows to on_row in row order, each as wide as its rightmost cell with a
-// non-empty text, with its 1-based row number. Rows without such a cell are skipped. When
-// `needed_column` (if given) names a column, the texts of the other cells are left empty.
-void emit_sheet_rows(sheet_cells& sheet, const workbook_globals& globals, const row_handler& on_row,
-                     const column_query& needed_column);
+// Hands the sheet's rows to the sink in row order; rows without a cell with a non-empty text
+// are skipped.
+void emit_sheet_rows(sheet_cells& sheet, const workbook_globals& globals, const row_sink& sink);
 
 }  // namespace quillmere::xls

@@ -20,17 +20,23 @@ constexpr std::uint8_t worksheet_type = 0;
 
 // The SST record: total and unique counts, then the unique strings, running on through
 // CONTINUE records.
-std::vector<std::string> read_shared_strings(const std::vector<std::string_view>& segments,
-                                             const string_encoding& encoding) {
+void read_shared_strings(const std::vector<std::string_view>& segments, workbook_globals& globals) {
     continued_data data(segments);
     data.u32();
     const std::uint32_t unique = data.u32();
     std::size_t bytes = 0;
     for (const auto segment : segments) bytes += segment.size();
-    std::vector<std::string> strings;
+    auto& strings = globals.shared_strings;
     strings.reserve(std::min<std::size_t>(unique, bytes / 3));  // a string takes 3 bytes at least
-    while (strings.size() < unique && !data.at_end()) strings.push_back(data.string(2, encoding));
-    return strings;
+    while (strings.size() < unique && !data.at_end()) {
+        if (const auto plain = data.plain_string()) {
+            strings.push_back(*plain);
+            continue;
+        }
+        globals.converted_strings.push_back(
+            std::make_unique<const std::string>(data.string(2, globals.encoding)));
+        strings.push_back(*globals.converted_strings.back());
+    }
 }
 
 class globals_reader {
@@ -101,7 +107,9 @@ class globals_reader {
                 if (unicode()) {
                     segments_.assign(1, data);
                     cursor_.take_continues(segments_);
-                    globals_.shared_strings = read_shared_strings(segments_, globals_.encoding);
+                    globals_.shared_strings.clear();
+                    globals_.converted_strings.clear();
+                    read_shared_strings(segments_, globals_);
                 }
                 break;
             case biff::boundsheet:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,12 +22,15 @@ struct workbook_globals {
     string_encoding encoding;
     bool date1904 = false;
     std::vector<bool> date_styles;  // per XF index: whether its number format shows a date
-    std::vector<std::string> shared_strings;
+    // The shared-string table: views into the workbook stream for the plain ASCII strings,
+    // which are most, and into converted_strings for the others.
+    std::vector<std::string_view> shared_strings;
+    std::vector<std::unique_ptr<const std::string>> converted_strings;
     std::optional<worksheet_entry> first_worksheet;  // in workbook order
 };
 
-// Throws xls_problem for an encrypted workbook, a BIFF version other than 5, 7 or 8, or
-// damaged records.
+// The shared strings are views into `stream`, which must outlive the result. Throws xls_problem for
+// an encrypted workbook, a BIFF version other than 5, 7 or 8, or damaged records.
 workbook_globals read_workbook_globals(std::string_view stream);
 
 }  // namespace quillmere::xls

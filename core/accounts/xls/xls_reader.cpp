@@ -25,7 +25,7 @@ std::string_view workbook_stream(const xls::compound_file& file, std::string& ga
 }  // namespace
 
 void read_xls_rows(std::string_view bytes, const std::string& file_name,
-                   const xls::row_handler& on_row, const xls::column_query& needed_column) {
+                   const xls::row_sink& sink) {
     try {
         const xls::compound_file file(bytes);
         std::string gathered;
@@ -33,7 +33,7 @@ void read_xls_rows(std::string_view bytes, const std::string& file_name,
         const xls::workbook_globals globals = xls::read_workbook_globals(stream);
         if (!globals.first_worksheet) throw xls::xls_problem("工作簿中没有工作表");
         xls::sheet_cells cells = xls::read_sheet_cells(stream, globals, *globals.first_worksheet);
-        xls::emit_sheet_rows(cells, globals, on_row, needed_column);
+        xls::emit_sheet_rows(cells, globals, sink);
     } catch (const xls::xls_problem& problem) {
         throw load_error("无法读取工作簿“" + file_name + "”：" + problem.what());
     }
@@ -41,10 +41,11 @@ void read_xls_rows(std::string_view bytes, const std::string& file_name,
 
 account_list read_xls_bytes(std::string_view bytes, const std::string& file_name) {
     table_collector collector;
-    read_xls_rows(
-        bytes, file_name,
-        [&](std::vector<table_cell>& cells, std::size_t row) { collector.add_row(cells, row); },
-        [&] { return collector.column(); });
+    read_xls_rows(bytes, file_name,
+                  {.add_row = [&](std::vector<table_cell>& cells,
+                                  std::size_t row) { collector.add_row(cells, row); },
+                   .column = [&] { return collector.column(); },
+                   .expect_rows = [&](std::size_t rows) { collector.reserve(rows); }});
     return collector.finish();
 }
 

@@ -18,8 +18,7 @@ account_list read_xls_list(const std::filesystem::path& path);
 account_list read_xls_bytes(std::string_view bytes, const std::string& file_name);
 
 // The rows of the first worksheet as texts, as read_xls_bytes sees them before choosing the
-// column (see xls::emit_sheet_rows).
-void read_xls_rows(std::string_view bytes, const std::string& file_name,
-                   const xls::row_handler& on_row, const xls::column_query& needed_column = {});
+// column.
+void read_xls_rows(std::string_view bytes, const std::string& file_name, const xls::row_sink& sink);
 
 }  // namespace quillmere

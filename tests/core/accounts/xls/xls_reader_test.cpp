@@ -35,14 +35,17 @@ std::string fixture(const std::string& name) {
 
 sheet_rows read_rows(const std::string& name, std::vector<std::string>* imprecise = nullptr) {
     sheet_rows rows;
-    read_xls_rows(fixture(name), name, [&](std::vector<table_cell>& cells, std::size_t row) {
-        std::vector<std::string> texts;
-        for (std::size_t c = 0; c < cells.size(); ++c) {
-            texts.push_back(cells[c].text);
-            if (cells[c].imprecise_number && imprecise) imprecise->push_back(cell_name(c, row));
-        }
-        rows.emplace_back(row, texts);
-    });
+    read_xls_rows(fixture(name), name,
+                  {.add_row = [&](std::vector<table_cell>& cells, std::size_t row) {
+                      std::vector<std::string> texts;
+                      for (std::size_t c = 0; c < cells.size(); ++c) {
+                          texts.push_back(cells[c].text);
+                          if (cells[c].imprecise_number && imprecise) {
+                              imprecise->push_back(cell_name(c, row));
+                          }
+                      }
+                      rows.emplace_back(row, texts);
+                  }});
     return rows;
 }
 
