@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+#include <new>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace quillmere {
+
+// An allocator that leaves trivial elements uninitialised when a vector grows: the matcher's
+// large buffers are always written before they are read, and zeroing them first would only
+// touch every page one more time.
+template <class T>
+struct default_init_allocator : std::allocator<T> {
+    default_init_allocator() = default;
+    template <class U>
+    default_init_allocator(const default_init_allocator<U>&) noexcept {}
+
+    template <class U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+template <class T>
+using uninitialized_vector = std::vector<T, default_init_allocator<T>>;
+
+}  // namespace quillmere
