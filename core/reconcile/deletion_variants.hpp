@@ -38,12 +38,9 @@ class deletion_hasher {
     // Spreads every input bit over the whole word: the join cuts partitions and buckets from
     // the top bits, and a polynomial mod 2^64 leaves its low bits poorly mixed.
     static std::uint64_t finish(std::uint64_t h) {
-        h ^= h >> 33;
-        h *= 0xFF51AFD7ED558CCDULL;
-        h ^= h >> 33;
-        h *= 0xC4CEB9FE1A85EC53ULL;
-        h ^= h >> 33;
-        return h;
+        h ^= h >> 29;
+        h *= 0xBF58476D1CE4E5B9ULL;
+        return h ^ (h >> 32);
     }
 
     // powers_[t] = base^t; prefix_[t] hashes text[0, t) and suffix_[t] text[t, n), both as
