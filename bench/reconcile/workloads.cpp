@@ -95,6 +95,11 @@ shape shape_of(std::string_view kind) {
                     return random_text(r, alphanumerics, length);
                 }};
     }
+    if (kind == "shared_prefix") {
+        return {alphanumerics, [](rng& r) {
+                    return headed_text(r, std::string(70, 'P'), alphanumerics, 30);
+                }};
+    }
     throw std::invalid_argument("unknown workload " + std::string(kind));
 }
 

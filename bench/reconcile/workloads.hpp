@@ -23,6 +23,8 @@ struct workload {
 // short: 1 to 7 digits, a dense set where every query has many near neighbours.
 // ties: 9 to 11 digits in families of close relatives, so that equal distances are common.
 // long: 65 to 300 letters and digits, one in a thousand 3,000 to 5,000 long.
+// shared_prefix: 100 characters whose first 70 are the same in every account, the worst case
+// of the segment index (two of an account's three segments are every account's).
 // Throws std::invalid_argument for another name.
 workload make_workload(std::string_view kind, std::size_t database_size, std::size_t client_size,
                        std::uint64_t seed);

@@ -1,15 +1,14 @@
 #include "core/reconcile/deletion_join.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "core/reconcile/cache_warming.hpp"
 #include "core/reconcile/deletion_variants.hpp"
 #include "core/reconcile/parallel.hpp"
 
-#include <atomic>
 namespace quillmere {
-
 namespace {
 
 // Memory here is slow to reach at random (hundreds of nanoseconds past the 1 MB second-level
@@ -223,8 +222,8 @@ void probe_partitions(const variant_index& index, const uninitialized_vector<std
         if (chunk_start[p] == chunk_start[p + 1]) continue;
         const std::uint32_t* directory = index.directory + p * buckets;
         const std::uint64_t* filter = index.filter + p * words;
-        // Reading the partition's filter in order first brings it into the cache at full memory
-        // speed; the probes then test it at random.
+        // Reading the partition's part of the index in order first brings it into the cache at
+        // full memory speed; the probes then reach into it at random.
         std::uint64_t sink = 0;
         for (std::size_t w = 0; w < words; w += 8) sink += filter[w];
         for (std::size_t b = 0; b < buckets; b += 16) sink += directory[b];
@@ -267,7 +266,9 @@ void join_deletion_neighbourhoods(const join_side& build, const join_side& probe
                                   const std::function<void(std::span<const item_pair>)>& consume) {
     if (build.items.empty() || probe.items.empty()) return;
     const std::size_t threads = std::max<std::size_t>(limits.threads, 1);
-    const std::vector<std::size_t> groups = cut_runs(build, deletions, limits.build_variants);
+    // The directory counts entries in 32 bits.
+    const std::vector<std::size_t> groups =
+        cut_runs(build, deletions, std::min<std::size_t>(limits.build_variants, UINT32_MAX / 2));
     const std::vector<std::size_t> chunks = cut_runs(probe, deletions, limits.chunk_variants);
     for (std::size_t g = 0; g + 1 < groups.size(); ++g) {
         const variant_index index =

@@ -30,7 +30,8 @@ std::string find_best_match_plain(std::string_view acc,
 
 // find_best_match for many client accounts at once: for each query, the position of its match
 // in correct_accounts, or no_match. Exactly the plain procedure's answers, found by an index
-// instead of measuring every candidate (see match_options).
+// instead of measuring every candidate (see match_options). Accounts are well-formed UTF-8, as
+// cleaned accounts are.
 std::vector<std::size_t> find_best_matches(const std::vector<std::string_view>& queries,
                                            const std::vector<std::string>& correct_accounts,
                                            const match_options& options = {});
