@@ -16,7 +16,7 @@ namespace {
 // and joined one partition at a time: a partition of the index and the probes into it fit the
 // cache together.
 constexpr std::size_t partition_bytes = std::size_t{512} << 10;
-constexpr std::size_t index_bytes_per_variant = 10;
+constexpr std::size_t index_bytes_per_variant = 11;
 constexpr std::size_t pair_batch = 4096;
 
 unsigned ceil_log2(std::size_t x) {
@@ -141,7 +141,8 @@ struct variant_index {
 
 // The shape of an index of at most `bound` variants probed by chunks of `chunk_variants`: a
 // partition of it and the chunk's probes into it share the cache; about four entries per
-// bucket, and eight filter bits per entry.
+// bucket, and sixteen filter bits per entry, which turn away all but a few per cent of the probes
+// that find nothing.
 variant_index plan_index(std::size_t bound, std::size_t chunk_variants) {
     variant_index index;
     const std::size_t bytes =
@@ -150,7 +151,7 @@ variant_index plan_index(std::size_t bound, std::size_t chunk_variants) {
     const unsigned per_partition =
         ceil_log2(std::max<std::size_t>(bound >> index.layout.partition_bits, 1));
     index.bucket_bits = std::min(24u, per_partition - std::min(2u, per_partition));
-    index.filter_bits = std::clamp(per_partition + 3, 6u, 26u);
+    index.filter_bits = std::clamp(per_partition + 4, 6u, 26u);
     return index;
 }
 
@@ -222,12 +223,12 @@ void probe_partitions(const variant_index& index, const uninitialized_vector<std
         if (chunk_start[p] == chunk_start[p + 1]) continue;
         const std::uint32_t* directory = index.directory + p * buckets;
         const std::uint64_t* filter = index.filter + p * words;
-        // Reading the partition's part of the index in order first brings it into the cache at
-        // full memory speed; the probes then reach into it at random.
+        // Reading the partition's filter and directory in order first brings them into the cache
+        // at full memory speed; the probes then test the filter at random, and the few it lets
+        // through read the directory and the entries.
         std::uint64_t sink = 0;
         for (std::size_t w = 0; w < words; w += 8) sink += filter[w];
         for (std::size_t b = 0; b < buckets; b += 16) sink += directory[b];
-        for (std::uint32_t e = directory[0]; e < directory[buckets]; e += 8) sink += entries[e];
         keep_reads(sink);
         for (std::size_t v = chunk_start[p]; v < chunk_start[p + 1]; ++v) {
             const std::uint64_t probe = chunk[v];

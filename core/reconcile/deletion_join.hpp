@@ -26,7 +26,7 @@ struct item_pair {
 
 struct join_limits {
     std::size_t threads = 1;
-    // Most deletion variants indexed at once (about 10 bytes each); a larger build side is
+    // Most deletion variants indexed at once (about 11 bytes each); a larger build side is
     // indexed and streamed against in groups.
     std::size_t build_variants = std::size_t{1} << 24;
     // Probe variants hashed and partitioned at once (8 bytes each). Every chunk reads the whole
