@@ -13,8 +13,10 @@
 // Candidates for long accounts. Their deletion neighbourhoods grow with the square of the
 // length, so they are found by the pigeonhole instead: cut an account into three segments, and
 // any text within distance 2 of it holds one of them unchanged, moved by no more than the
-// insertions and deletions before it. With segments of twenty and more code points this is as
-// selective as an exact lookup.
+// insertions and deletions before it. With segments of twenty and more code points this is
+// about as selective as an exact lookup, unless the accounts share most of their text: then
+// every account of a fitting length becomes a candidate, and the cost grows with the product of
+// the two lists, each candidate still measured by the bounded distance only.
 namespace quillmere {
 
 struct segment_index {
