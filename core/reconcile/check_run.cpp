@@ -2,6 +2,7 @@
 
 #include "core/accounts/normalize_account.hpp"
 #include "core/accounts/utf8.hpp"
+#include "core/reconcile/huge_pages.hpp"
 #include "core/reconcile/levenshtein.hpp"
 #include "core/reconcile/nearest_match.hpp"
 #include "core/reconcile/parallel.hpp"
@@ -78,7 +79,10 @@ void run_check(app_state& state, std::size_t threads) {
     const std::size_t count = state.client_accounts.size();
     // Accounts are cleaned straight into their rows: the rows are the largest thing a check
     // makes, and a separate list of cleaned accounts would only be copied into them.
-    std::vector<result_row> rows(count);
+    std::vector<result_row> rows;
+    rows.reserve(count);
+    advise_huge_pages(rows.data(), count * sizeof(result_row));
+    rows.resize(count);
     for_slices(count, threads, min_slice, [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
             result_row& row = rows[i];
