@@ -77,8 +77,9 @@ result_row classify_account(std::string_view account, const app_state& state) {
 void run_check(app_state& state, std::size_t threads) {
     threads = worker_count(threads);
     const std::size_t count = state.client_accounts.size();
-    // Accounts are cleaned straight into their rows: the rows are the largest thing a check
-    // makes, and a separate list of cleaned accounts would only be copied into them.
+    // The rows are the largest thing a check makes (about 150 bytes an account): their memory is
+    // asked for in large pages, and accounts are cleaned straight into them rather than into a
+    // list that would only be copied.
     std::vector<result_row> rows;
     rows.reserve(count);
     advise_huge_pages(rows.data(), count * sizeof(result_row));
