@@ -1,6 +1,7 @@
 #include "core/reconcile/deletion_join.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -216,6 +217,14 @@ void probe_partitions(const variant_index& index, const uninitialized_vector<std
                       const std::vector<std::uint64_t>& chunk_start, std::size_t first,
                       std::size_t last, std::vector<item_pair>& pairs,
                       const std::function<void(std::span<const item_pair>)>& consume) {
+    // Probes that pass the filter, a few dozen at a time: their buckets are read all at once
+    // first, so that those reads overlap instead of waiting one by one.
+    struct passed {
+        std::uint64_t probe;
+        std::uint32_t begin, end;
+    };
+    constexpr std::size_t ahead = 32;
+    std::array<passed, ahead> batch;
     const std::size_t buckets = std::size_t{1} << index.bucket_bits;
     const std::size_t words = index.filter_words();
     const std::uint64_t* entries = index.entries;
@@ -229,23 +238,34 @@ void probe_partitions(const variant_index& index, const uninitialized_vector<std
         std::uint64_t sink = 0;
         for (std::size_t w = 0; w < words; w += 8) sink += filter[w];
         for (std::size_t b = 0; b < buckets; b += 16) sink += directory[b];
-        keep_reads(sink);
-        for (std::size_t v = chunk_start[p]; v < chunk_start[p + 1]; ++v) {
-            const std::uint64_t probe = chunk[v];
-            const std::size_t bit = index.filter_bit(probe);
-            if ((filter[bit / 64] >> (bit % 64) & 1) == 0) continue;
-            const std::uint64_t key = probe >> 32;
-            const std::size_t b = index.bucket(probe);
-            for (std::uint32_t e = directory[b]; e < directory[b + 1]; ++e) {
-                if ((entries[e] >> 32) != key) continue;
-                pairs.push_back(
-                    {static_cast<std::uint32_t>(entries[e]), static_cast<std::uint32_t>(probe)});
+        std::size_t waiting = 0;
+        const auto pair_up = [&] {
+            for (std::size_t i = 0; i < waiting; ++i) sink += entries[batch[i].begin];
+            keep_reads(sink);
+            for (std::size_t i = 0; i < waiting; ++i) {
+                const std::uint64_t key = batch[i].probe >> 32;
+                for (std::uint32_t e = batch[i].begin; e < batch[i].end; ++e) {
+                    if ((entries[e] >> 32) != key) continue;
+                    pairs.push_back({static_cast<std::uint32_t>(entries[e]),
+                                     static_cast<std::uint32_t>(batch[i].probe)});
+                }
             }
+            waiting = 0;
             if (pairs.size() >= pair_batch) {
                 consume(pairs);
                 pairs.clear();
             }
+        };
+        for (std::size_t v = chunk_start[p]; v < chunk_start[p + 1]; ++v) {
+            const std::uint64_t probe = chunk[v];
+            const std::size_t bit = index.filter_bit(probe);
+            if ((filter[bit / 64] >> (bit % 64) & 1) == 0) continue;
+            const std::size_t b = index.bucket(probe);
+            if (directory[b] == directory[b + 1]) continue;
+            batch[waiting++] = {probe, directory[b], directory[b + 1]};
+            if (waiting == ahead) pair_up();
         }
+        pair_up();
     }
 }
 
