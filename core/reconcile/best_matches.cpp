@@ -1,7 +1,5 @@
 #include "core/reconcile/best_matches.hpp"
 
-#include "core/accounts/utf8.hpp"
-#include "core/reconcile/account_texts.hpp"
 #include "core/reconcile/bounded_distance.hpp"
 #include "core/reconcile/nearest_match.hpp"
 
@@ -48,13 +46,14 @@ std::vector<std::size_t> best_matches::positions() const {
 }
 
 void offer_candidate(best_matches& best, std::size_t q, std::u32string_view query,
-                     std::size_t limit, std::size_t closest, std::uint32_t position,
-                     std::string_view account, std::u32string& scratch) {
-    const std::size_t length = utf8::length(account);
+                     std::size_t limit, std::size_t closest, const account_texts& accounts,
+                     std::uint32_t position, std::u32string& scratch) {
+    const std::size_t length = accounts.lengths[position];
     if (length + 1 < query.size() || length > query.size() + 1) return;
     const std::optional<std::size_t> bound = best.bound(q, position, limit, closest);
     if (!bound) return;
-    const std::size_t distance = bounded_distance(query, decode_into(account, scratch), *bound);
+    const std::size_t distance =
+        bounded_distance(query, decode_into(accounts.text(position), scratch), *bound);
     if (distance <= *bound) best.record(q, distance, position);
 }
 

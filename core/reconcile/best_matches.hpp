@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/reconcile/account_texts.hpp"
+
 namespace quillmere {
 
 // The best database account found so far for each query: the smallest (distance, position),
@@ -35,12 +37,11 @@ class best_matches {
     std::size_t size_;
 };
 
-// Measures the database account at `position` (UTF-8 `account`) against query q (code points
-// `query`, match limit `limit`, no account nearer than `closest`) if it lies in q's length
-// window and could still beat q's best, and records it if it does. `scratch` holds the decoded
-// account.
+// Measures database account `position` of `accounts` against query q (code points `query`,
+// match limit `limit`, no account nearer than `closest`) if it lies in q's length window and
+// could still beat q's best, and records it if it does. `scratch` holds the decoded account.
 void offer_candidate(best_matches& best, std::size_t q, std::u32string_view query,
-                     std::size_t limit, std::size_t closest, std::uint32_t position,
-                     std::string_view account, std::u32string& scratch);
+                     std::size_t limit, std::size_t closest, const account_texts& accounts,
+                     std::uint32_t position, std::u32string& scratch);
 
 }  // namespace quillmere

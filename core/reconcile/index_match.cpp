@@ -66,8 +66,7 @@ void offer_pairs(match_batch& batch, std::span<const item_pair> pairs, bool quer
         for (const item_pair pair : some) {
             const std::uint32_t q = query_of(pair);
             offer_candidate(batch.best, q, decode_into(batch.queries.text(q), query_points),
-                            distance, closest, account_of(pair),
-                            batch.accounts.text(account_of(pair)), account_points);
+                            distance, closest, batch.accounts, account_of(pair), account_points);
         }
     }
 }
@@ -106,8 +105,8 @@ void segment_pass(match_batch& batch, std::span<const std::uint32_t> queries) {
             const std::uint32_t q = queries[i];
             const std::u32string_view query = decode_into(batch.queries.text(q), query_points);
             for (std::uint32_t p : segment_candidates(index, query)) {
-                offer_candidate(batch.best, q, query, match_limit(query.size()), 0, p,
-                                batch.accounts.text(p), account_points);
+                offer_candidate(batch.best, q, query, match_limit(query.size()), 0, batch.accounts,
+                                p, account_points);
             }
         }
     });

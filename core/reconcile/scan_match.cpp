@@ -13,11 +13,8 @@ void match_by_scan(match_batch& batch) {
             if (length == 0) continue;
             const std::u32string_view query = decode_into(batch.queries.text(q), query_points);
             for (std::size_t p = 0; p < database_size; ++p) {
-                const std::size_t other = batch.accounts.lengths[p];
-                if (other + 1 < length || other > length + 1) continue;
-                offer_candidate(batch.best, q, query, match_limit(length), 0,
-                                static_cast<std::uint32_t>(p), batch.accounts.text(p),
-                                account_points);
+                offer_candidate(batch.best, q, query, match_limit(length), 0, batch.accounts,
+                                static_cast<std::uint32_t>(p), account_points);
             }
         }
     });
