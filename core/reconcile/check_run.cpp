@@ -1,62 +1,41 @@
 #include "core/reconcile/check_run.hpp"
 
-#include <algorithm>
-#include <thread>
-
 #include "core/accounts/normalize_account.hpp"
 #include "core/accounts/utf8.hpp"
+#include "core/reconcile/huge_pages.hpp"
 #include "core/reconcile/levenshtein.hpp"
 #include "core/reconcile/nearest_match.hpp"
+#include "core/reconcile/parallel.hpp"
 #include "core/reconcile/texts.hpp"
 
 namespace quillmere {
 namespace {
 
-result_row correct_row(std::string account) {
-    result_row row;
-    row.db_account = account;
-    row.final_account = account;
-    row.client_account = std::move(account);
+// The three kinds of row, completed around a row whose client_account is set.
+void make_correct(result_row& row) {
+    row.db_account = row.client_account;
+    row.final_account = row.client_account;
     row.status = texts::status_correct;
     row.suggestion_note = texts::note_correct;
-    return row;
 }
 
-result_row suspect_row(std::string account, const std::string& proposal) {
-    result_row row;
-    row.error_type = guess_error_type(account, proposal);
+void make_suspect(result_row& row, const std::string& proposal) {
+    row.error_type = guess_error_type(row.client_account, proposal);
     row.db_account = proposal;
     row.final_account = proposal;
-    row.client_account = std::move(account);
     row.status = texts::status_suspect;
     row.suggestion_note = texts::note_suspect;
-    return row;
 }
 
-result_row missing_row(std::string account) {
-    result_row row;
-    row.client_account = std::move(account);
+void make_missing(result_row& row) {
     row.status = texts::status_missing;
     row.error_type = texts::error_no_match;
     row.suggestion_note = texts::note_missing;
-    return row;
 }
 
-// Runs body(begin, end) over [0, count) split into one slice per core.
-template <class Body>
-void for_slices(std::size_t count, Body body) {
-    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1,
-                                                        std::max<std::size_t>(count / 4096, 1));
-    if (threads == 1) {
-        body(std::size_t{0}, count);
-        return;
-    }
-    std::vector<std::jthread> workers;
-    const std::size_t slice = (count + threads - 1) / threads;
-    for (std::size_t begin = 0; begin < count; begin += slice) {
-        workers.emplace_back([=] { body(begin, std::min(count, begin + slice)); });
-    }
-}
+// Cleaning and building rows are cheap per account: split only lists long enough to pay for a
+// thread.
+constexpr std::size_t min_slice = 4096;
 
 }  // namespace
 
@@ -80,45 +59,61 @@ std::string_view guess_error_type(std::string_view client_account, std::string_v
 }
 
 result_row classify_account(std::string_view account, const app_state& state) {
-    std::string cleaned = normalize_account(account);
-    if (in_correct_set(state, cleaned)) return correct_row(std::move(cleaned));
-    const std::string proposal = find_best_match(cleaned, state.correct_accounts);
-    if (!proposal.empty()) return suspect_row(std::move(cleaned), proposal);
-    return missing_row(std::move(cleaned));
+    result_row row;
+    row.client_account = normalize_account(account);
+    if (in_correct_set(state, row.client_account)) {
+        make_correct(row);
+        return row;
+    }
+    const std::string proposal = find_best_match(row.client_account, state.correct_accounts);
+    if (!proposal.empty()) {
+        make_suspect(row, proposal);
+    } else {
+        make_missing(row);
+    }
+    return row;
 }
 
-void run_check(app_state& state) {
+void run_check(app_state& state, std::size_t threads) {
+    threads = worker_count(threads);
     const std::size_t count = state.client_accounts.size();
-    std::vector<std::string> cleaned(count);
-    std::vector<char> known(count);
-    for_slices(count, [&](std::size_t begin, std::size_t end) {
+    // The rows are the largest thing a check makes (about 150 bytes an account): their memory is
+    // asked for in large pages, and accounts are cleaned straight into them rather than into a
+    // list that would only be copied.
+    std::vector<result_row> rows;
+    rows.reserve(count);
+    advise_huge_pages(rows.data(), count * sizeof(result_row));
+    rows.resize(count);
+    for_slices(count, threads, min_slice, [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
-            cleaned[i] = normalize_account(state.client_accounts[i]);
-            known[i] = in_correct_set(state, cleaned[i]);
+            result_row& row = rows[i];
+            row.id = i;
+            row.client_account = normalize_account(state.client_accounts[i]);
+            if (in_correct_set(state, row.client_account)) make_correct(row);
         }
     });
 
+    std::vector<std::size_t> open_rows;
     std::vector<std::string_view> queries;
     for (std::size_t i = 0; i < count; ++i) {
-        if (!known[i]) queries.push_back(cleaned[i]);
+        if (rows[i].status.empty()) {
+            open_rows.push_back(i);
+            queries.push_back(rows[i].client_account);
+        }
     }
-    const std::vector<std::size_t> matches = find_best_matches(queries, state.correct_accounts);
+    match_options options;
+    options.threads = threads;
+    const std::vector<std::size_t> matches =
+        find_best_matches(queries, state.correct_accounts, options);
 
-    std::vector<result_row> rows(count);
-    std::vector<std::size_t> match_of(count, no_match);
-    for (std::size_t i = 0, q = 0; i < count; ++i) {
-        if (!known[i]) match_of[i] = matches[q++];
-    }
-    for_slices(count, [&](std::size_t begin, std::size_t end) {
-        for (std::size_t i = begin; i < end; ++i) {
-            if (known[i]) {
-                rows[i] = correct_row(std::move(cleaned[i]));
-            } else if (match_of[i] != no_match) {
-                rows[i] = suspect_row(std::move(cleaned[i]), state.correct_accounts[match_of[i]]);
+    for_slices(open_rows.size(), threads, min_slice, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t q = begin; q < end; ++q) {
+            result_row& row = rows[open_rows[q]];
+            if (matches[q] != no_match) {
+                make_suspect(row, state.correct_accounts[matches[q]]);
             } else {
-                rows[i] = missing_row(std::move(cleaned[i]));
+                make_missing(row);
             }
-            rows[i].id = i;
         }
     });
     state.all_rows = std::move(rows);

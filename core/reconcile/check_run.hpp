@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "core/app_state.hpp"
@@ -16,7 +17,8 @@ std::string_view guess_error_type(std::string_view client_account, std::string_v
 result_row classify_account(std::string_view account, const app_state& state);
 
 // Replaces state.all_rows with one row per client account, in client order, id = position.
-// Exactly the rows classify_account gives, computed in bulk and on all cores.
-void run_check(app_state& state);
+// Exactly the rows classify_account gives, computed in bulk on `threads` threads (0: one per
+// core); the thread count never changes the rows.
+void run_check(app_state& state, std::size_t threads = 0);
 
 }  // namespace quillmere

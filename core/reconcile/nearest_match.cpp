@@ -1,9 +1,46 @@
 #include "core/reconcile/nearest_match.hpp"
 
+#include <algorithm>
+#include <cstdint>
+#include <stdexcept>
+
 #include "core/accounts/utf8.hpp"
+#include "core/reconcile/deletion_variants.hpp"
 #include "core/reconcile/levenshtein.hpp"
+#include "core/reconcile/match_batch.hpp"
+#include "core/reconcile/parallel.hpp"
 
 namespace quillmere {
+namespace {
+
+// Rough costs in nanoseconds on one core: measuring a candidate with the bounded distance,
+// and hashing, partitioning and probing one deletion variant.
+constexpr std::size_t measure_cost = 20;
+constexpr std::size_t variant_cost = 8;
+
+// Whether scanning the database once per query costs less than joining: true for a handful of
+// queries, such as find_best_match's one.
+bool scan_is_cheaper(const match_batch& batch, std::size_t longest_joined) {
+    std::vector<std::size_t> accounts_of_length(longest_joined + 2);
+    std::size_t index_cost = 0;
+    for (std::uint32_t length : batch.accounts.lengths) {
+        const std::size_t joined = std::min<std::size_t>(length, longest_joined + 1);
+        ++accounts_of_length[joined];
+        index_cost += variant_cost * deletion_variant_bound(joined, length >= 6 ? 2 : 1);
+    }
+    std::size_t scan_cost = 0;
+    for (std::uint32_t length : batch.queries.lengths) {
+        std::size_t in_window = 0;
+        for (std::size_t l = length == 0 ? 0 : length - 1; l <= length + 1; ++l) {
+            in_window += accounts_of_length[std::min<std::size_t>(l, longest_joined + 1)];
+        }
+        scan_cost += batch.accounts.size() + measure_cost * in_window;
+        if (scan_cost > index_cost) return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 std::size_t find_best_match_position_plain(std::string_view acc,
                                            const std::vector<std::string>& correct_accounts) {
@@ -30,13 +67,21 @@ std::string find_best_match_plain(std::string_view acc,
 }
 
 std::vector<std::size_t> find_best_matches(const std::vector<std::string_view>& queries,
-                                           const std::vector<std::string>& correct_accounts) {
-    std::vector<std::size_t> matches;
-    matches.reserve(queries.size());
-    for (std::string_view query : queries) {
-        matches.push_back(find_best_match_position_plain(query, correct_accounts));
+                                           const std::vector<std::string>& correct_accounts,
+                                           const match_options& options) {
+    if (correct_accounts.size() >= UINT32_MAX) throw std::length_error("database list too long");
+    const std::size_t threads = worker_count(options.threads);
+    match_batch batch{pack_accounts(queries, threads), measure_accounts(correct_accounts, threads),
+                      best_matches(queries.size()), threads};
+    const bool scan = options.how == match_options::method::scan ||
+                      (options.how == match_options::method::automatic &&
+                       scan_is_cheaper(batch, options.longest_joined_length()));
+    if (scan) {
+        match_by_scan(batch);
+    } else {
+        match_by_index(batch, options);
     }
-    return matches;
+    return batch.best.positions();
 }
 
 std::string find_best_match(std::string_view acc,

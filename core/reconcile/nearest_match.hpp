@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/reconcile/match_options.hpp"
+
 namespace quillmere {
 
 inline constexpr std::size_t no_match = static_cast<std::size_t>(-1);
@@ -27,8 +29,11 @@ std::string find_best_match_plain(std::string_view acc,
                                   const std::vector<std::string>& correct_accounts);
 
 // find_best_match for many client accounts at once: for each query, the position of its match
-// in correct_accounts, or no_match.
+// in correct_accounts, or no_match. Exactly the plain procedure's answers, found by an index
+// instead of measuring every candidate (see match_options). Accounts are well-formed UTF-8, as
+// cleaned accounts are.
 std::vector<std::size_t> find_best_matches(const std::vector<std::string_view>& queries,
-                                           const std::vector<std::string>& correct_accounts);
+                                           const std::vector<std::string>& correct_accounts,
+                                           const match_options& options = {});
 
 }  // namespace quillmere

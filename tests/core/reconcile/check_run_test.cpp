@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/reconcile/texts.hpp"
@@ -109,6 +112,45 @@ TEST(run_check, agrees_with_classify_account_on_a_large_list) {
         EXPECT_EQ(state.all_rows[i].status, expected.status) << i;
         EXPECT_EQ(state.all_rows[i].error_type, expected.error_type) << i;
     }
+}
+
+TEST(run_check, the_thread_count_never_changes_the_rows) {
+    // Large enough that cleaning and matching are both split and the matcher takes its index.
+    std::mt19937 random(3);
+    const auto digits = [&](std::size_t n) {
+        std::string text;
+        for (std::size_t i = 0; i < n; ++i) text.push_back(static_cast<char>('0' + random() % 10));
+        return text;
+    };
+    std::vector<std::string> database, client;
+    for (int i = 0; i < 3000; ++i) database.push_back("1380" + digits(5));
+    for (int i = 0; i < 20000; ++i) {
+        std::string account =
+            random() % 2 ? database[random() % database.size()] : "1380" + digits(5);
+        if (random() % 2) account[4 + random() % 5] = static_cast<char>('0' + random() % 10);
+        client.push_back(account);
+    }
+    std::sort(database.begin(), database.end());
+    database.erase(std::unique(database.begin(), database.end()), database.end());
+    std::sort(client.begin(), client.end());
+    client.erase(std::unique(client.begin(), client.end()), client.end());
+    std::shuffle(client.begin(), client.end(), random);
+
+    app_state one = state_with(database, client);
+    app_state several = state_with(database, client);
+    run_check(one, 1);
+    run_check(several, 3);
+    ASSERT_EQ(one.all_rows.size(), several.all_rows.size());
+    const auto fields = [](const result_row& r) {
+        return std::tie(r.db_account, r.client_account, r.status, r.error_type, r.suggestion_note,
+                        r.final_account, r.id);
+    };
+    std::size_t suspects = 0;
+    for (std::size_t i = 0; i < one.all_rows.size(); ++i) {
+        ASSERT_EQ(fields(one.all_rows[i]), fields(several.all_rows[i])) << i;
+        suspects += one.all_rows[i].status == texts::status_suspect;
+    }
+    EXPECT_GT(suspects, one.all_rows.size() / 10);
 }
 
 TEST(run_check, replaces_earlier_rows_and_allows_empty_lists) {

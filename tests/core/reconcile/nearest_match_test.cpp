@@ -72,5 +72,20 @@ TEST(find_best_matches, answers_each_query_in_order) {
     EXPECT_EQ(find_best_matches(queries, database), (std::vector<std::size_t>{0, no_match, 0}));
 }
 
+// run_check never asks for an account that is in the database, but the answer must still be
+// the plain one: distance 0 beats an earlier account at distance 1, in every path.
+TEST(find_best_matches, an_account_in_the_database_is_its_own_match) {
+    const std::vector<std::string> database{"AB12CD35", "AB12CD34", "ABCDEFGHIJK", "ABCDEFGHIJ"};
+    const std::vector<std::string_view> queries{"AB12CD34", "ABCDEFGHIJ"};
+    ASSERT_EQ(find_best_match_position_plain(queries[0], database), 1u);
+    ASSERT_EQ(find_best_match_position_plain(queries[1], database), 3u);
+    for (const auto method : {match_options::method::scan, match_options::method::index}) {
+        match_options options;
+        options.how = method;
+        options.longest_joined = 8;  // the second query goes through the segment index
+        EXPECT_EQ(find_best_matches(queries, database, options), (std::vector<std::size_t>{1, 3}));
+    }
+}
+
 }  // namespace
 }  // namespace quillmere

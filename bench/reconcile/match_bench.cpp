@@ -1,0 +1,85 @@
+// Pieces of the nearest-match search, each on its own: the distance measures, the deletion
+// neighbourhood, the batch search and a single search.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "bench/reconcile/workloads.hpp"
+#include "core/reconcile/bounded_distance.hpp"
+#include "core/reconcile/deletion_variants.hpp"
+#include "core/reconcile/levenshtein.hpp"
+#include "core/reconcile/nearest_match.hpp"
+
+namespace quillmere {
+namespace {
+
+void BM_levenshtein_distance(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(levenshtein_distance("13800138000", "13800183000"));
+    }
+}
+BENCHMARK(BM_levenshtein_distance);
+
+void BM_bounded_distance(benchmark::State& state) {
+    const std::u32string a = U"13800138000", b = U"13800183000";
+    for (auto _ : state) benchmark::DoNotOptimize(bounded_distance(a, b, 2));
+}
+BENCHMARK(BM_bounded_distance);
+
+void BM_deletion_variants(benchmark::State& state) {
+    const std::u32string text = std::u32string(U"6222021234567890123").substr(0, state.range(0));
+    deletion_hasher hasher;
+    std::uint64_t sum = 0;
+    for (auto _ : state) hasher.for_each(text, 2, [&](std::uint64_t h) { sum += h; });
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(
+        static_cast<std::int64_t>(state.iterations() * deletion_variant_bound(text.size(), 2)));
+}
+BENCHMARK(BM_deletion_variants)->Arg(11)->Arg(19);
+
+struct missing_queries {
+    bench::workload lists;
+    std::vector<std::string_view> queries;
+};
+
+const missing_queries& phone_queries(std::size_t size) {
+    static missing_queries made = [size] {
+        missing_queries m{bench::make_workload("phone11", size, size, 1), {}};
+        const std::unordered_set<std::string_view> database(m.lists.database.begin(),
+                                                            m.lists.database.end());
+        for (const std::string& account : m.lists.client) {
+            if (!database.count(account)) m.queries.push_back(account);
+        }
+        return m;
+    }();
+    return made;
+}
+
+// A 200,000-account database and the client accounts missing from it (about 60,000).
+void BM_find_best_matches(benchmark::State& state) {
+    const missing_queries& m = phone_queries(200000);
+    match_options options;
+    options.threads = static_cast<std::size_t>(state.range(0));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(find_best_matches(m.queries, m.lists.database, options));
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * m.queries.size()));
+}
+BENCHMARK(BM_find_best_matches)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_find_best_match_single(benchmark::State& state) {
+    const missing_queries& m = phone_queries(200000);
+    std::size_t q = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            find_best_match(m.queries[q++ % m.queries.size()], m.lists.database));
+    }
+}
+BENCHMARK(BM_find_best_match_single)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace quillmere

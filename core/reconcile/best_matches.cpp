@@ -1,0 +1,60 @@
+#include "core/reconcile/best_matches.hpp"
+
+#include "core/reconcile/bounded_distance.hpp"
+#include "core/reconcile/nearest_match.hpp"
+
+namespace quillmere {
+
+best_matches::best_matches(std::size_t queries)
+    : best_(std::make_unique<std::atomic<std::uint64_t>[]>(queries)), size_(queries) {
+    for (std::size_t q = 0; q < queries; ++q) best_[q].store(none, std::memory_order_relaxed);
+}
+
+std::optional<std::size_t> best_matches::bound(std::size_t q, std::uint32_t position,
+                                               std::size_t limit, std::size_t closest) const {
+    const std::uint64_t current = best_[q].load(std::memory_order_relaxed);
+    std::size_t bound = limit;
+    if (current != none) {
+        const std::size_t distance = current >> 32;
+        if (position < static_cast<std::uint32_t>(current)) {
+            bound = distance;
+        } else if (distance == 0) {
+            return std::nullopt;
+        } else {
+            bound = distance - 1;
+        }
+    }
+    if (bound < closest) return std::nullopt;
+    return bound;
+}
+
+void best_matches::record(std::size_t q, std::size_t distance, std::uint32_t position) {
+    const std::uint64_t offered = (std::uint64_t{distance} << 32) | position;
+    std::uint64_t current = best_[q].load(std::memory_order_relaxed);
+    while (offered < current &&
+           !best_[q].compare_exchange_weak(current, offered, std::memory_order_relaxed)) {
+    }
+}
+
+std::vector<std::size_t> best_matches::positions() const {
+    std::vector<std::size_t> result(size_, no_match);
+    for (std::size_t q = 0; q < size_; ++q) {
+        const std::uint64_t best = best_[q].load(std::memory_order_relaxed);
+        if (best != none) result[q] = static_cast<std::uint32_t>(best);
+    }
+    return result;
+}
+
+void offer_candidate(best_matches& best, std::size_t q, std::u32string_view query,
+                     std::size_t limit, std::size_t closest, const account_texts& accounts,
+                     std::uint32_t position, std::u32string& scratch) {
+    const std::size_t length = accounts.lengths[position];
+    if (length + 1 < query.size() || length > query.size() + 1) return;
+    const std::optional<std::size_t> bound = best.bound(q, position, limit, closest);
+    if (!bound) return;
+    const std::size_t distance =
+        bounded_distance(query, decode_into(accounts.text(position), scratch), *bound);
+    if (distance <= *bound) best.record(q, distance, position);
+}
+
+}  // namespace quillmere

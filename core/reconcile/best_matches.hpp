@@ -1,0 +1,47 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/reconcile/account_texts.hpp"
+
+namespace quillmere {
+
+// The best database account found so far for each query: the smallest (distance, position),
+// which is what the plain procedure keeps. Many threads record candidates at once; since the
+// smaller pair always wins, the order of the records never shows in the result.
+class best_matches {
+  public:
+    explicit best_matches(std::size_t queries);
+
+    // The largest distance at which the account at `position` would still beat query q's best,
+    // at most `limit`; nothing when it cannot, knowing that no account lies nearer to q than
+    // `closest`. An earlier account may tie the best distance, a later one must beat it.
+    std::optional<std::size_t> bound(std::size_t q, std::uint32_t position, std::size_t limit,
+                                     std::size_t closest) const;
+    void record(std::size_t q, std::size_t distance, std::uint32_t position);
+
+    bool found(std::size_t q) const { return best_[q].load(std::memory_order_relaxed) != none; }
+    // For each query, the position of its best account, or no_match.
+    std::vector<std::size_t> positions() const;
+
+  private:
+    static constexpr std::uint64_t none = ~std::uint64_t{0};
+    std::unique_ptr<std::atomic<std::uint64_t>[]> best_;  // distance << 32 | position
+    std::size_t size_;
+};
+
+// Measures database account `position` of `accounts` against query q (code points `query`,
+// match limit `limit`, no account nearer than `closest`) if it lies in q's length window and
+// could still beat q's best, and records it if it does. `scratch` holds the decoded account.
+void offer_candidate(best_matches& best, std::size_t q, std::u32string_view query,
+                     std::size_t limit, std::size_t closest, const account_texts& accounts,
+                     std::uint32_t position, std::u32string& scratch);
+
+}  // namespace quillmere

@@ -1,0 +1,314 @@
+#include "core/reconcile/deletion_join.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "core/reconcile/cache_warming.hpp"
+#include "core/reconcile/deletion_variants.hpp"
+#include "core/reconcile/parallel.hpp"
+
+namespace quillmere {
+namespace {
+
+// Memory here is slow to reach at random (hundreds of nanoseconds past the 1 MB second-level
+// cache), so both sides are cut into the same partitions by the top bits of the variant hash
+// and joined one partition at a time: a partition of the index and the probes into it fit the
+// cache together.
+constexpr std::size_t partition_bytes = std::size_t{512} << 10;
+constexpr std::size_t index_bytes_per_variant = 11;
+constexpr std::size_t pair_batch = 4096;
+
+unsigned ceil_log2(std::size_t x) {
+    unsigned bits = 0;
+    while ((std::size_t{1} << bits) < x) ++bits;
+    return bits;
+}
+
+// Where a variant goes: its partition is the top bits of its hash, and its entry holds the 32
+// hash bits below those (the key) and the account's position.
+struct variant_layout {
+    unsigned partition_bits = 0;
+
+    std::size_t partitions() const { return std::size_t{1} << partition_bits; }
+    std::size_t partition(std::uint64_t hash) const {
+        return partition_bits == 0 ? 0 : hash >> (64 - partition_bits);
+    }
+    std::uint64_t entry(std::uint64_t hash, std::uint32_t item) const {
+        return ((hash << partition_bits) & 0xFFFFFFFF00000000ULL) | item;
+    }
+};
+
+std::size_t variant_bound(const join_side& side, std::span<const std::uint32_t> items,
+                          unsigned deletions) {
+    std::size_t total = 0;
+    for (std::uint32_t item : items) {
+        total += deletion_variant_bound(side.texts.lengths[item], deletions);
+    }
+    return total;
+}
+
+// Consecutive runs of the side's items of at most `budget` variants each (at least one item).
+std::vector<std::size_t> cut_runs(const join_side& side, unsigned deletions, std::size_t budget) {
+    std::vector<std::size_t> bounds{0};
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < side.items.size(); ++i) {
+        const std::size_t variants =
+            deletion_variant_bound(side.texts.lengths[side.items[i]], deletions);
+        if (run > 0 && run + variants > budget) {
+            bounds.push_back(i);
+            run = 0;
+        }
+        run += variants;
+    }
+    bounds.push_back(side.items.size());
+    return bounds;
+}
+
+// Writes the variants of `items` into `entries`, grouped by partition, and returns where each
+// partition starts (one more at the end). Each of `threads` slices of the items hashes its
+// variants twice, once to count them per partition and once to write them to its own range of
+// every partition: the slices share no counter, and the layout does not depend on timing.
+// Hashing again is cheaper than keeping the hashes in memory.
+std::vector<std::uint64_t> partition_variants(const join_side& side,
+                                              std::span<const std::uint32_t> items,
+                                              unsigned deletions, const variant_layout& layout,
+                                              std::size_t threads,
+                                              uninitialized_vector<std::uint64_t>& entries) {
+    const std::size_t slices = std::clamp<std::size_t>(items.size() / 1024, 1, threads);
+    const std::size_t slice = (items.size() + slices - 1) / slices;
+    const std::size_t partitions = layout.partitions();
+    std::vector<std::vector<std::uint64_t>> cursor(slices, std::vector<std::uint64_t>(partitions));
+    const auto for_each_variant = [&](std::size_t s, auto&& use) {
+        deletion_hasher hasher;
+        std::u32string points;
+        const std::size_t begin = std::min(items.size(), s * slice);
+        const std::size_t end = std::min(items.size(), begin + slice);
+        for (std::size_t i = begin; i < end; ++i) {
+            const std::uint32_t item = items[i];
+            hasher.for_each(decode_into(side.texts.text(item), points), deletions,
+                            [&](std::uint64_t hash) { use(hash, item); });
+        }
+    };
+    run_workers(slices, [&](std::size_t s) {
+        std::vector<std::uint64_t>& counts = cursor[s];
+        for_each_variant(
+            s, [&](std::uint64_t hash, std::uint32_t) { ++counts[layout.partition(hash)]; });
+    });
+    std::vector<std::uint64_t> start(partitions + 1);
+    std::uint64_t total = 0;
+    for (std::size_t p = 0; p < partitions; ++p) {
+        start[p] = total;
+        for (std::size_t s = 0; s < slices; ++s) {
+            const std::uint64_t count = cursor[s][p];
+            cursor[s][p] = total;
+            total += count;
+        }
+    }
+    start[partitions] = total;
+    if (entries.size() < total) {
+        entries.clear();  // nothing in it is needed any more: grow without copying
+        entries.resize(total);
+    }
+    run_workers(slices, [&](std::size_t s) {
+        std::vector<std::uint64_t>& next = cursor[s];
+        std::uint64_t* out = entries.data();
+        for_each_variant(s, [&](std::uint64_t hash, std::uint32_t item) {
+            out[next[layout.partition(hash)]++] = layout.entry(hash, item);
+        });
+    });
+    return start;
+}
+
+// The build side's variants, partitioned; within a partition, sorted into buckets by the top
+// bits of the key, with a directory of where each bucket starts, and a bit filter on more key
+// bits that turns most probes away before they read the directory.
+struct variant_index {
+    variant_layout layout;
+    unsigned bucket_bits = 0;
+    unsigned filter_bits = 0;  // per partition
+    std::vector<std::uint64_t> start;
+    const std::uint64_t* entries = nullptr;
+    const std::uint32_t* directory = nullptr;  // per (partition, bucket), then the end
+    const std::uint64_t* filter = nullptr;
+
+    std::size_t bucket(std::uint64_t entry) const {
+        return bucket_bits == 0 ? 0 : entry >> (64 - bucket_bits);
+    }
+    std::size_t filter_bit(std::uint64_t entry) const { return entry >> (64 - filter_bits); }
+    std::size_t filter_words() const { return (std::size_t{1} << filter_bits) / 64; }
+};
+
+// The shape of an index of at most `bound` variants probed by chunks of `chunk_variants`: a
+// partition of it and the chunk's probes into it share the cache; about four entries per
+// bucket, and sixteen filter bits per entry, which turn away all but a few per cent of the probes
+// that find nothing.
+variant_index plan_index(std::size_t bound, std::size_t chunk_variants) {
+    variant_index index;
+    const std::size_t bytes =
+        bound * index_bytes_per_variant + chunk_variants * sizeof(std::uint64_t);
+    index.layout.partition_bits = std::min(16u, ceil_log2(bytes / partition_bytes));
+    const unsigned per_partition =
+        ceil_log2(std::max<std::size_t>(bound >> index.layout.partition_bits, 1));
+    index.bucket_bits = std::min(24u, per_partition - std::min(2u, per_partition));
+    index.filter_bits = std::clamp(per_partition + 4, 6u, 26u);
+    return index;
+}
+
+std::size_t directory_size(const variant_index& index) {
+    return (index.layout.partitions() << index.bucket_bits) + 1;
+}
+
+std::size_t filter_size(const variant_index& index) {
+    return index.layout.partitions() * index.filter_words();
+}
+
+variant_index build_index(const join_side& side, std::span<const std::uint32_t> items,
+                          unsigned deletions, std::size_t chunk_variants, std::size_t threads,
+                          join_buffers& buffers) {
+    variant_index index = plan_index(variant_bound(side, items, deletions), chunk_variants);
+    index.start =
+        partition_variants(side, items, deletions, index.layout, threads, buffers.index_entries);
+
+    const std::size_t partitions = index.layout.partitions();
+    const std::size_t buckets = std::size_t{1} << index.bucket_bits;
+    const std::size_t words = index.filter_words();
+    buffers.directory.resize(directory_size(index));
+    buffers.filter.resize(filter_size(index));
+    std::fill_n(buffers.filter.begin(), filter_size(index), 0);
+    buffers.directory.back() = static_cast<std::uint32_t>(index.start[partitions]);
+    for_slices(partitions, threads, 1, [&](std::size_t first, std::size_t last) {
+        std::vector<std::uint64_t> sorted;
+        std::vector<std::uint32_t> counts(buckets);
+        for (std::size_t p = first; p < last; ++p) {
+            const auto begin =
+                buffers.index_entries.begin() + static_cast<std::ptrdiff_t>(index.start[p]);
+            const auto end =
+                buffers.index_entries.begin() + static_cast<std::ptrdiff_t>(index.start[p + 1]);
+            std::uint64_t* filter = buffers.filter.data() + p * words;
+            std::fill(counts.begin(), counts.end(), 0);
+            for (auto e = begin; e != end; ++e) {
+                ++counts[index.bucket(*e)];
+                const std::size_t bit = index.filter_bit(*e);
+                filter[bit / 64] |= std::uint64_t{1} << (bit % 64);
+            }
+            std::uint32_t offset = 0;
+            for (std::size_t b = 0; b < buckets; ++b) {
+                buffers.directory[p * buckets + b] =
+                    static_cast<std::uint32_t>(index.start[p] + offset);
+                const std::uint32_t count = counts[b];
+                counts[b] = offset;
+                offset += count;
+            }
+            sorted.resize(static_cast<std::size_t>(end - begin));
+            for (auto e = begin; e != end; ++e) sorted[counts[index.bucket(*e)]++] = *e;
+            std::copy(sorted.begin(), sorted.end(), begin);
+        }
+    });
+    index.entries = buffers.index_entries.data();
+    index.directory = buffers.directory.data();
+    index.filter = buffers.filter.data();
+    return index;
+}
+
+// Probes the chunk's entries of partitions [first, last) into the index.
+void probe_partitions(const variant_index& index, const uninitialized_vector<std::uint64_t>& chunk,
+                      const std::vector<std::uint64_t>& chunk_start, std::size_t first,
+                      std::size_t last, std::vector<item_pair>& pairs,
+                      const std::function<void(std::span<const item_pair>)>& consume) {
+    // Probes that pass the filter, a few dozen at a time: their buckets are read all at once
+    // first, so that those reads overlap instead of waiting one by one.
+    struct passed {
+        std::uint64_t probe;
+        std::uint32_t begin, end;
+    };
+    constexpr std::size_t ahead = 32;
+    std::array<passed, ahead> batch;
+    const std::size_t buckets = std::size_t{1} << index.bucket_bits;
+    const std::size_t words = index.filter_words();
+    const std::uint64_t* entries = index.entries;
+    for (std::size_t p = first; p < last; ++p) {
+        if (chunk_start[p] == chunk_start[p + 1]) continue;
+        const std::uint32_t* directory = index.directory + p * buckets;
+        const std::uint64_t* filter = index.filter + p * words;
+        // Reading the partition's filter and directory in order first brings them into the cache
+        // at full memory speed; the probes then test the filter at random, and the few it lets
+        // through read the directory and the entries.
+        std::uint64_t sink = 0;
+        for (std::size_t w = 0; w < words; w += 8) sink += filter[w];
+        for (std::size_t b = 0; b < buckets; b += 16) sink += directory[b];
+        std::size_t waiting = 0;
+        const auto pair_up = [&] {
+            for (std::size_t i = 0; i < waiting; ++i) sink += entries[batch[i].begin];
+            keep_reads(sink);
+            for (std::size_t i = 0; i < waiting; ++i) {
+                const std::uint64_t key = batch[i].probe >> 32;
+                for (std::uint32_t e = batch[i].begin; e < batch[i].end; ++e) {
+                    if ((entries[e] >> 32) != key) continue;
+                    pairs.push_back({static_cast<std::uint32_t>(entries[e]),
+                                     static_cast<std::uint32_t>(batch[i].probe)});
+                }
+            }
+            waiting = 0;
+            if (pairs.size() >= pair_batch) {
+                consume(pairs);
+                pairs.clear();
+            }
+        };
+        for (std::size_t v = chunk_start[p]; v < chunk_start[p + 1]; ++v) {
+            const std::uint64_t probe = chunk[v];
+            const std::size_t bit = index.filter_bit(probe);
+            if ((filter[bit / 64] >> (bit % 64) & 1) == 0) continue;
+            const std::size_t b = index.bucket(probe);
+            if (directory[b] == directory[b + 1]) continue;
+            batch[waiting++] = {probe, directory[b], directory[b + 1]};
+            if (waiting == ahead) pair_up();
+        }
+        pair_up();
+    }
+}
+
+}  // namespace
+
+void reserve_join_buffers(join_buffers& buffers, std::size_t build_variants,
+                          const join_limits& limits) {
+    const std::size_t bound = std::min(build_variants, limits.build_variants);
+    const variant_index index = plan_index(bound, limits.chunk_variants);
+    buffers.index_entries.reserve(bound);
+    buffers.directory.reserve(directory_size(index));
+    buffers.filter.reserve(filter_size(index));
+    buffers.chunk_entries.reserve(limits.chunk_variants);
+}
+
+void join_deletion_neighbourhoods(const join_side& build, const join_side& probe,
+                                  unsigned deletions, const join_limits& limits,
+                                  join_buffers& buffers,
+                                  const std::function<void(std::span<const item_pair>)>& consume) {
+    if (build.items.empty() || probe.items.empty()) return;
+    const std::size_t threads = std::max<std::size_t>(limits.threads, 1);
+    // The directory counts entries in 32 bits.
+    const std::vector<std::size_t> groups =
+        cut_runs(build, deletions, std::min<std::size_t>(limits.build_variants, UINT32_MAX / 2));
+    const std::vector<std::size_t> chunks = cut_runs(probe, deletions, limits.chunk_variants);
+    for (std::size_t g = 0; g + 1 < groups.size(); ++g) {
+        const variant_index index =
+            build_index(build, build.items.subspan(groups[g], groups[g + 1] - groups[g]), deletions,
+                        limits.chunk_variants, threads, buffers);
+        for (std::size_t c = 0; c + 1 < chunks.size(); ++c) {
+            const std::vector<std::uint64_t> chunk_start =
+                partition_variants(probe, probe.items.subspan(chunks[c], chunks[c + 1] - chunks[c]),
+                                   deletions, index.layout, threads, buffers.chunk_entries);
+            for_slices(index.layout.partitions(), threads, 1,
+                       [&](std::size_t first, std::size_t last) {
+                           std::vector<item_pair> pairs;
+                           pairs.reserve(pair_batch + 64);
+                           probe_partitions(index, buffers.chunk_entries, chunk_start, first, last,
+                                            pairs, consume);
+                           if (!pairs.empty()) consume(pairs);
+                       });
+        }
+    }
+}
+
+}  // namespace quillmere

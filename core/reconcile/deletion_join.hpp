@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "core/reconcile/account_texts.hpp"
+#include "core/reconcile/uninitialized_vector.hpp"
+
+namespace quillmere {
+
+// Some accounts of a list, by position in it.
+struct join_side {
+    const account_texts& texts;
+    std::span<const std::uint32_t> items;
+};
+
+// A build account and a probe account (positions in their lists) that may lie within the
+// join's distance of each other.
+struct item_pair {
+    std::uint32_t build;
+    std::uint32_t probe;
+};
+
+struct join_limits {
+    std::size_t threads = 1;
+    // Most deletion variants indexed at once (about 11 bytes each); a larger build side is
+    // indexed and streamed against in groups.
+    std::size_t build_variants = std::size_t{1} << 24;
+    // Probe variants hashed and partitioned at once (8 bytes each). Every chunk reads the whole
+    // index once, so larger chunks save time and cost memory.
+    std::size_t chunk_variants = std::size_t{1} << 22;
+};
+
+// The join's large buffers, kept from one join to the next: fresh memory is slow to fault in.
+struct join_buffers {
+    uninitialized_vector<std::uint64_t> index_entries;
+    uninitialized_vector<std::uint64_t> filter;
+    uninitialized_vector<std::uint32_t> directory;
+    uninitialized_vector<std::uint64_t> chunk_entries;
+};
+
+// Reserves room for joins that index at most `build_variants` variants under `limits`, so that
+// a later, larger join does not move what an earlier one filled.
+void reserve_join_buffers(join_buffers& buffers, std::size_t build_variants,
+                          const join_limits& limits);
+
+// Finds every pair of a build and a probe account within Levenshtein distance `deletions` (1 or
+// 2) by joining their deletion neighbourhoods, and hands them to consume() in batches. Pairs may
+// repeat and may lie farther apart (shared variant hashes prove nothing): the caller verifies.
+// None within the distance is ever missing.
+//
+// The build side's variants are radix-partitioned by hash into an index; the probe side is
+// hashed in chunks partitioned the same way, and each partition of a chunk is probed against the
+// same partition of the index, which then sits in the core's cache. Both steps run on `threads`
+// threads; consume() is called from all of them at once.
+void join_deletion_neighbourhoods(const join_side& build, const join_side& probe,
+                                  unsigned deletions, const join_limits& limits,
+                                  join_buffers& buffers,
+                                  const std::function<void(std::span<const item_pair>)>& consume);
+
+}  // namespace quillmere

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/reconcile/account_texts.hpp"
+#include "core/reconcile/best_matches.hpp"
+#include "core/reconcile/match_options.hpp"
+
+namespace quillmere {
+
+// One call of find_best_matches: the queries and the database with their lengths, and the best
+// account found so far for each query.
+struct match_batch {
+    account_texts queries;
+    account_texts accounts;  // the database
+    best_matches best;
+    std::size_t threads;
+};
+
+// Measures every query against every database account in its length window, in database
+// order; cheap for a handful of queries.
+void match_by_scan(match_batch& batch);
+
+// Finds the candidates through the deletion-neighbourhood join (distance 1 for every query
+// first, then distance 2 for those still open) and the segment index for long accounts.
+void match_by_index(match_batch& batch, const match_options& options);
+
+}  // namespace quillmere

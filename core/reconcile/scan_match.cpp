@@ -1,0 +1,23 @@
+#include "core/reconcile/match_batch.hpp"
+#include "core/reconcile/nearest_match.hpp"
+#include "core/reconcile/parallel.hpp"
+
+namespace quillmere {
+
+void match_by_scan(match_batch& batch) {
+    const std::size_t database_size = batch.accounts.size();
+    for_slices(batch.queries.size(), batch.threads, 1, [&](std::size_t begin, std::size_t end) {
+        std::u32string query_points, account_points;
+        for (std::size_t q = begin; q < end; ++q) {
+            const std::size_t length = batch.queries.lengths[q];
+            if (length == 0) continue;
+            const std::u32string_view query = decode_into(batch.queries.text(q), query_points);
+            for (std::size_t p = 0; p < database_size; ++p) {
+                offer_candidate(batch.best, q, query, match_limit(length), 0, batch.accounts,
+                                static_cast<std::uint32_t>(p), account_points);
+            }
+        }
+    });
+}
+
+}  // namespace quillmere
