@@ -2,7 +2,7 @@
 
 #include "core/accounts/normalize_account.hpp"
 #include "core/accounts/utf8.hpp"
-#include "core/reconcile/huge_pages.hpp"
+#include "core/accounts/huge_pages.hpp"
 #include "core/reconcile/levenshtein.hpp"
 #include "core/reconcile/nearest_match.hpp"
 #include "core/reconcile/parallel.hpp"
