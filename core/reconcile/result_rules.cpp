@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <ranges>
 #include <utility>
 
 #include "core/accounts/normalize_account.hpp"
@@ -24,22 +23,29 @@ std::size_t count_status(const std::vector<result_row>& rows, std::string_view s
 // One line per row, each made of the pieces `pieces(row)` gives, joined by line feeds with none
 // after the last. The text is sized before it is built: a million rows make a hundred megabytes,
 // and growing by doubling would copy them several times.
-template <class Rows, class Pieces>
-std::string join_lines(Rows&& rows, Pieces pieces) {
+template <class Pieces>
+std::string join_lines(const std::vector<const result_row*>& rows, Pieces pieces) {
     std::size_t size = 0;
-    for (const result_row& row : rows) {
-        for (std::string_view piece : pieces(row)) size += piece.size();
+    for (const result_row* row : rows) {
+        for (std::string_view piece : pieces(*row)) size += piece.size();
         ++size;
     }
     std::string text;
     text.reserve(size);
-    bool first = true;
-    for (const result_row& row : rows) {
-        if (!first) text.push_back('\n');
-        first = false;
-        for (std::string_view piece : pieces(row)) text.append(piece);
+    for (const result_row* row : rows) {
+        if (row != rows.front()) text.push_back('\n');
+        for (std::string_view piece : pieces(*row)) text.append(piece);
     }
     return text;
+}
+
+template <class Select>
+std::vector<const result_row*> rows_where(const std::vector<result_row>& all_rows, Select select) {
+    std::vector<const result_row*> rows;
+    for (const result_row& row : all_rows) {
+        if (select(row)) rows.push_back(&row);
+    }
+    return rows;
 }
 
 }  // namespace
@@ -98,17 +104,18 @@ result_row* find_row_by_id(std::vector<result_row>& all_rows, std::size_t id) {
 
 std::string all_final_text(const std::vector<result_row>& all_rows) {
     return join_lines(
-        all_rows | std::views::filter([](const result_row& row) {
-            return !is_blank_account_text(row.final_account);
-        }),
+        rows_where(all_rows,
+                   [](const result_row& row) { return !is_blank_account_text(row.final_account); }),
         [](const result_row& row) { return std::array{std::string_view(row.final_account)}; });
 }
 
 std::string problem_records_text(const std::vector<result_row>& all_rows) {
     return join_lines(
-        all_rows | std::views::filter([](const result_row& row) {
-            return row.status == texts::status_suspect || row.status == texts::status_missing;
-        }),
+        rows_where(all_rows,
+                   [](const result_row& row) {
+                       return row.status == texts::status_suspect ||
+                              row.status == texts::status_missing;
+                   }),
         [](const result_row& row) {
             return std::array<std::string_view, 12>{
                 "数据库号码: ", row.db_account,      "\t客户提交号码: ", row.client_account,
@@ -118,15 +125,13 @@ std::string problem_records_text(const std::vector<result_row>& all_rows) {
 }
 
 std::string current_view_text(const std::vector<result_row>& all_rows, std::string_view mode) {
-    return join_lines(get_filtered_rows(all_rows, mode) |
-                          std::views::transform(
-                              [&](std::size_t pos) -> const result_row& { return all_rows[pos]; }),
-                      [](const result_row& row) {
-                          return std::array<std::string_view, 11>{
-                              row.db_account,      "\t", row.client_account, "\t",
-                              row.status,          "\t", row.error_type,     "\t",
-                              row.suggestion_note, "\t", row.final_account};
-                      });
+    std::vector<const result_row*> rows;
+    for (std::size_t pos : get_filtered_rows(all_rows, mode)) rows.push_back(&all_rows[pos]);
+    return join_lines(rows, [](const result_row& row) {
+        return std::array<std::string_view, 11>{row.db_account,      "\t", row.client_account, "\t",
+                                                row.status,          "\t", row.error_type,     "\t",
+                                                row.suggestion_note, "\t", row.final_account};
+    });
 }
 
 }  // namespace quillmere
