@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/reconcile/result_rules.hpp"
+#include "ui/clipboard_text.hpp"
 #include "ui/dialogs.hpp"
 #include "ui/result_window.hpp"
 
@@ -24,19 +25,15 @@ result_row* selected_row(ui_state& ui) {
     return find_row_by_id(ui.state.all_rows, *id);
 }
 
-// Replaces the clipboard's content with the text `build` makes. With a million rows a text runs
-// to a hundred megabytes, so the earlier text is dropped before the new one is built, and the
-// UTF-8 form is gone before the clipboard takes the UTF-16 one.
-template <class Build>
-void put_on_clipboard(ui_state& ui, Build build, const QString& confirmation) {
+// Replaces the clipboard's content with the text `write` makes. With a million rows a text runs
+// to a hundred megabytes, so the earlier text is dropped before the new one is made.
+template <class Write>
+void put_on_clipboard(ui_state& ui, Write write, const QString& confirmation) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
-    QString text;
-    {
-        const std::string utf8 = build();
-        text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-    }
-    clipboard->setText(text);
+    clipboard_text text;
+    write(text);
+    clipboard->setText(text.take());
     // Let the clipboard take the text before the box below holds the window.
     QCoreApplication::processEvents();
     ui.ask.show_information(ui.result_win, QStringLiteral("成功"), confirmation);
@@ -71,19 +68,20 @@ void restore_selected(ui_state& ui) {
 
 void copy_all_final(ui_state& ui) {
     put_on_clipboard(
-        ui, [&] { return all_final_text(ui.state.all_rows); },
+        ui, [&](text_sink& out) { write_all_final_text(ui.state.all_rows, out); },
         QStringLiteral("全部可用的最终修正号码已复制到剪贴板。"));
 }
 
 void copy_problem_records(ui_state& ui) {
     put_on_clipboard(
-        ui, [&] { return problem_records_text(ui.state.all_rows); },
+        ui, [&](text_sink& out) { write_problem_records_text(ui.state.all_rows, out); },
         QStringLiteral("疑似错误/数据库无此账户记录已复制到剪贴板。"));
 }
 
 void copy_current_view(ui_state& ui) {
     put_on_clipboard(
-        ui, [&] { return current_view_text(ui.state.all_rows, filter_mode(ui)); },
+        ui,
+        [&](text_sink& out) { write_current_view_text(ui.state.all_rows, filter_mode(ui), out); },
         QStringLiteral("当前筛选结果已复制到剪贴板。"));
 }
 

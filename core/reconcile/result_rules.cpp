@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "core/accounts/huge_pages.hpp"
 #include "core/accounts/normalize_account.hpp"
 #include "core/reconcile/texts.hpp"
 
@@ -21,22 +22,38 @@ std::size_t count_status(const std::vector<result_row>& rows, std::string_view s
 }
 
 // One line per row, each made of the pieces `pieces(row)` gives, joined by line feeds with none
-// after the last. The text is sized before it is built: a million rows make a hundred megabytes,
-// and growing by doubling would copy them several times.
+// after the last. The size goes first: a million rows make a hundred megabytes, which should
+// be allocated once.
 template <class Pieces>
-std::string join_lines(const std::vector<const result_row*>& rows, Pieces pieces) {
+void join_lines(const std::vector<const result_row*>& rows, Pieces pieces, text_sink& out) {
     std::size_t size = 0;
     for (const result_row* row : rows) {
         for (std::string_view piece : pieces(*row)) size += piece.size();
         ++size;
     }
-    std::string text;
-    text.reserve(size);
+    out.begin(rows.empty() ? 0 : size - 1);
     for (const result_row* row : rows) {
-        if (row != rows.front()) text.push_back('\n');
-        for (std::string_view piece : pieces(*row)) text.append(piece);
+        if (row != rows.front()) out.append("\n");
+        for (std::string_view piece : pieces(*row)) out.append(piece);
     }
-    return text;
+}
+
+class string_sink final : public text_sink {
+  public:
+    void begin(std::size_t total_bytes) override {
+        text.reserve(total_bytes);
+        advise_huge_pages(text.data(), total_bytes);
+    }
+    void append(std::string_view piece) override { text.append(piece); }
+
+    std::string text;
+};
+
+template <class Write>
+std::string as_string(Write write) {
+    string_sink sink;
+    write(sink);
+    return std::move(sink.text);
 }
 
 template <class Select>
@@ -102,15 +119,15 @@ result_row* find_row_by_id(std::vector<result_row>& all_rows, std::size_t id) {
     return const_cast<result_row*>(find_row_by_id(std::as_const(all_rows), id));
 }
 
-std::string all_final_text(const std::vector<result_row>& all_rows) {
-    return join_lines(
+void write_all_final_text(const std::vector<result_row>& all_rows, text_sink& out) {
+    join_lines(
         rows_where(all_rows,
                    [](const result_row& row) { return !is_blank_account_text(row.final_account); }),
-        [](const result_row& row) { return std::array{std::string_view(row.final_account)}; });
+        [](const result_row& row) { return std::array{std::string_view(row.final_account)}; }, out);
 }
 
-std::string problem_records_text(const std::vector<result_row>& all_rows) {
-    return join_lines(
+void write_problem_records_text(const std::vector<result_row>& all_rows, text_sink& out) {
+    join_lines(
         rows_where(all_rows,
                    [](const result_row& row) {
                        return row.status == texts::status_suspect ||
@@ -121,17 +138,34 @@ std::string problem_records_text(const std::vector<result_row>& all_rows) {
                 "数据库号码: ", row.db_account,      "\t客户提交号码: ", row.client_account,
                 "\t核对状态: ", row.status,          "\t错误类型: ",     row.error_type,
                 "\t建议说明: ", row.suggestion_note, "\t最终修正号码: ", row.final_account};
-        });
+        },
+        out);
+}
+
+void write_current_view_text(const std::vector<result_row>& all_rows, std::string_view mode,
+                             text_sink& out) {
+    std::vector<const result_row*> rows;
+    for (std::size_t pos : get_filtered_rows(all_rows, mode)) rows.push_back(&all_rows[pos]);
+    join_lines(
+        rows,
+        [](const result_row& row) {
+            return std::array<std::string_view, 11>{
+                row.db_account, "\t", row.client_account,  "\t", row.status,       "\t",
+                row.error_type, "\t", row.suggestion_note, "\t", row.final_account};
+        },
+        out);
+}
+
+std::string all_final_text(const std::vector<result_row>& all_rows) {
+    return as_string([&](text_sink& out) { write_all_final_text(all_rows, out); });
+}
+
+std::string problem_records_text(const std::vector<result_row>& all_rows) {
+    return as_string([&](text_sink& out) { write_problem_records_text(all_rows, out); });
 }
 
 std::string current_view_text(const std::vector<result_row>& all_rows, std::string_view mode) {
-    std::vector<const result_row*> rows;
-    for (std::size_t pos : get_filtered_rows(all_rows, mode)) rows.push_back(&all_rows[pos]);
-    return join_lines(rows, [](const result_row& row) {
-        return std::array<std::string_view, 11>{row.db_account,      "\t", row.client_account, "\t",
-                                                row.status,          "\t", row.error_type,     "\t",
-                                                row.suggestion_note, "\t", row.final_account};
-    });
+    return as_string([&](text_sink& out) { write_current_view_text(all_rows, mode, out); });
 }
 
 }  // namespace quillmere

@@ -34,13 +34,27 @@ void set_final_account_from_input(result_row& row, std::string_view typed);
 result_row* find_row_by_id(std::vector<result_row>& all_rows, std::size_t id);
 const result_row* find_row_by_id(const std::vector<result_row>& all_rows, std::size_t id);
 
+// Receives a clipboard text: its size in bytes first, then the text in pieces, each of whole
+// characters. Lets the desktop program convert a hundred-megabyte text to the clipboard's
+// encoding as it is made, instead of holding it in both encodings at once.
+class text_sink {
+  public:
+    virtual ~text_sink() = default;
+    virtual void begin(std::size_t total_bytes) = 0;
+    virtual void append(std::string_view piece) = 0;
+};
+
 // Every non-blank final account, one per line, in row order, whatever the filter shows.
 std::string all_final_text(const std::vector<result_row>& all_rows);
+void write_all_final_text(const std::vector<result_row>& all_rows, text_sink& out);
 
 // One labelled, tab-separated line per suspected-error or missing row.
 std::string problem_records_text(const std::vector<result_row>& all_rows);
+void write_problem_records_text(const std::vector<result_row>& all_rows, text_sink& out);
 
 // The six fields of each row the filter shows, tab-separated, one line per row, no header.
 std::string current_view_text(const std::vector<result_row>& all_rows, std::string_view mode);
+void write_current_view_text(const std::vector<result_row>& all_rows, std::string_view mode,
+                             text_sink& out);
 
 }  // namespace quillmere
