@@ -1,7 +1,9 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
+#include <exception>
 #include <thread>
 #include <vector>
 
@@ -13,12 +15,36 @@ inline std::size_t worker_count(std::size_t requested) {
     return std::max<std::size_t>(std::thread::hardware_concurrency(), 1);
 }
 
+// A seam for tests: when set, every worker of run_workers calls it with its index before its
+// work, so a test can make one worker throw without exhausting memory. The program never sets it.
+inline std::atomic<void (*)(std::size_t)> worker_fault_for_tests{nullptr};
+
 // Runs work(worker) once for each worker in [0, workers), the first on the calling thread.
+// An exception thrown by any worker (out of memory, an ICU failure) must not reach
+// std::terminate: each worker keeps its own, and once every worker has stopped the first one
+// is rethrown on the calling thread.
 template <class Work>
 void run_workers(std::size_t workers, Work work) {
-    std::vector<std::jthread> others;
-    for (std::size_t w = 1; w < workers; ++w) others.emplace_back([&work, w] { work(w); });
-    work(std::size_t{0});
+    std::vector<std::exception_ptr> failures(std::max<std::size_t>(workers, 1));
+    auto guarded = [&failures, &work](std::size_t w) {
+        try {
+            if (auto* fault = worker_fault_for_tests.load(std::memory_order_relaxed)) fault(w);
+            work(w);
+        } catch (...) {
+            failures[w] = std::current_exception();
+        }
+    };
+    {
+        std::vector<std::jthread> others;
+        others.reserve(workers);
+        // A thread that cannot be started throws here; the ones already running are joined
+        // by the vector's destructor before the exception leaves.
+        for (std::size_t w = 1; w < workers; ++w) others.emplace_back(guarded, w);
+        guarded(std::size_t{0});
+    }
+    for (const std::exception_ptr& failure : failures) {
+        if (failure) std::rethrow_exception(failure);
+    }
 }
 
 // Runs body(begin, end) over [0, count) cut into at most `threads` contiguous slices of at
