@@ -1,8 +1,8 @@
 #include "core/reconcile/check_run.hpp"
 
+#include "core/accounts/huge_pages.hpp"
 #include "core/accounts/normalize_account.hpp"
 #include "core/accounts/utf8.hpp"
-#include "core/accounts/huge_pages.hpp"
 #include "core/reconcile/levenshtein.hpp"
 #include "core/reconcile/nearest_match.hpp"
 #include "core/reconcile/parallel.hpp"
@@ -74,9 +74,12 @@ result_row classify_account(std::string_view account, const app_state& state) {
     return row;
 }
 
-void run_check(app_state& state, std::size_t threads) {
+std::vector<result_row> check_accounts(const std::vector<std::string>& correct_accounts,
+                                       const account_positions& correct_set,
+                                       const std::vector<std::string>& client_accounts,
+                                       std::size_t threads) {
     threads = worker_count(threads);
-    const std::size_t count = state.client_accounts.size();
+    const std::size_t count = client_accounts.size();
     // The rows are the largest thing a check makes (about 150 bytes an account): their memory is
     // asked for in large pages, and accounts are cleaned straight into them rather than into a
     // list that would only be copied.
@@ -88,8 +91,8 @@ void run_check(app_state& state, std::size_t threads) {
         for (std::size_t i = begin; i < end; ++i) {
             result_row& row = rows[i];
             row.id = i;
-            row.client_account = normalize_account(state.client_accounts[i]);
-            if (in_correct_set(state, row.client_account)) make_correct(row);
+            row.client_account = normalize_account(client_accounts[i]);
+            if (correct_set.contains(correct_accounts, row.client_account)) make_correct(row);
         }
     });
 
@@ -103,20 +106,24 @@ void run_check(app_state& state, std::size_t threads) {
     }
     match_options options;
     options.threads = threads;
-    const std::vector<std::size_t> matches =
-        find_best_matches(queries, state.correct_accounts, options);
+    const std::vector<std::size_t> matches = find_best_matches(queries, correct_accounts, options);
 
     for_slices(open_rows.size(), threads, min_slice, [&](std::size_t begin, std::size_t end) {
         for (std::size_t q = begin; q < end; ++q) {
             result_row& row = rows[open_rows[q]];
             if (matches[q] != no_match) {
-                make_suspect(row, state.correct_accounts[matches[q]]);
+                make_suspect(row, correct_accounts[matches[q]]);
             } else {
                 make_missing(row);
             }
         }
     });
-    state.all_rows = std::move(rows);
+    return rows;
+}
+
+void run_check(app_state& state, std::size_t threads) {
+    state.all_rows =
+        check_accounts(state.correct_accounts, state.correct_set, state.client_accounts, threads);
 }
 
 }  // namespace quillmere

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/app_state.hpp"
 #include "core/reconcile/result_row.hpp"
@@ -16,9 +18,16 @@ std::string_view guess_error_type(std::string_view client_account, std::string_v
 // database holds it, a suspected error if a database account lies near enough, else missing.
 result_row classify_account(std::string_view account, const app_state& state);
 
-// Replaces state.all_rows with one row per client account, in client order, id = position.
-// Exactly the rows classify_account gives, computed in bulk on `threads` threads (0: one per
-// core); the thread count never changes the rows.
+// One row per client account, in client order, id = position: exactly the rows
+// classify_account gives, computed in bulk on `threads` threads (0: one per core); the thread
+// count never changes the rows. Nothing is changed, so a check that fails leaves every earlier
+// row as it was.
+std::vector<result_row> check_accounts(const std::vector<std::string>& correct_accounts,
+                                       const account_positions& correct_set,
+                                       const std::vector<std::string>& client_accounts,
+                                       std::size_t threads = 0);
+
+// Replaces state.all_rows with the rows of check_accounts over the two lists of `state`.
 void run_check(app_state& state, std::size_t threads = 0);
 
 }  // namespace quillmere
