@@ -72,6 +72,11 @@ void table_collector::add_row(std::vector<table_cell>& cells, std::size_t source
     if (sample_.size() == column_sample_rows) choose_column();
 }
 
+void table_collector::add_sheet_row(std::vector<table_cell>& cells, std::size_t row_number) {
+    if (row_number > 1) header_seen_ = true;
+    add_row(cells, row_number);
+}
+
 void table_collector::take_cell(const table_cell* cell, std::size_t source_row) {
     if (cell == nullptr) {
         accounts_.add(std::string_view());

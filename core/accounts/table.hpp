@@ -41,6 +41,11 @@ class table_collector {
     // from: readers clear and reuse the vector for the next row.
     void add_row(std::vector<table_cell>& cells, std::size_t source_row);
 
+    // The same for a worksheet row, by its 1-based row number. A worksheet's header is its row
+    // 1 even when that row is empty (and so never handed over): an account in row 2 under an
+    // empty row 1 is data, not a header. Readers hand over no empty rows.
+    void add_sheet_row(std::vector<table_cell>& cells, std::size_t row_number);
+
     // Room for about `rows` accounts, when a reader can tell cheaply how many rows to expect.
     void reserve(std::size_t rows) { accounts_.reserve(rows); }
 

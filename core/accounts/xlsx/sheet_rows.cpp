@@ -224,7 +224,7 @@ class sheet_handler : public xml_handler {
         in_row_ = false;
         if (row_width_ == 0) return;
         if (!chosen_) count_sample_bytes();
-        table_.add_row(cells_, row_);
+        table_.add_sheet_row(cells_, row_);
         if (chosen_) {
             cells_[*chosen_].text.clear();
             cells_[*chosen_].imprecise_number = false;

@@ -170,7 +170,8 @@ def strings():
 
 def sparse():
     rows = (
-        # entirely empty rows come before the header and are not rows at all
+        # row 1 is absent, so the header row is empty; entirely empty rows (row 2) are not rows,
+        # so the heading in B3 is data
         '<row r="2"><c r="A2" s="0"/><c r="B2" t="s"><v>0</v></c></row>'
         '<row r="3"><c r="B3" t="inlineStr"><is><t>账号</t></is></c></row>'
         # no r: row 4, cells A4 and B4
@@ -417,12 +418,24 @@ def cell_order():
     standard("cell_order.xlsx", '<row r="1"><c r="C1"><v>1</v></c><c r="B1"><v>2</v></c></row>')
 
 
+def blank_first_row():
+    # Row 1 is the header even when it holds nothing: 111 in A2 is an account. Row 5 holds
+    # only an empty text and is no row at all.
+    rows = ('<row r="1"><c r="A1" s="0"/></row>'
+            '<row r="2"><c r="A2"><v>111</v></c></row>'
+            '<row r="3"><c r="A3"><v>222</v></c></row>'
+            '<row r="4"><c r="A4"><v>333</v></c></row>'
+            '<row r="5"><c r="A5" t="inlineStr"><is><t></t></is></c></row>'
+            '<row r="6"><c r="A6"><v>444</v></c></row>')
+    standard("blank_first_row.xlsx", rows)
+
+
 def main():
     OUT.mkdir(exist_ok=True)
     for make in (prefixed, strings, sparse, dates, dates1904, values, sheet_order,
                  content_types_fallback, column_choice, long_sheet, header_only, empty_sheet, doctype,
                  zip_bomb, truncated, corrupt, bad_index, malformed, missing_sheet, row_limit,
-                 bad_number, cell_order):
+                 bad_number, cell_order, blank_first_row):
         make()
 
 

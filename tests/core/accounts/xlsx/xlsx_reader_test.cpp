@@ -85,8 +85,11 @@ INSTANTIATE_TEST_SUITE_P(
                       {"AB12", "ABC_x0044_", "CD34", "\xF0\x9F\x98\x80Z", "L1"},
                       0,
                       "账号"},
-        // empty rows are no rows; missing r follows the row or cell before; gaps are empty cells
-        good_workbook{"sparse.xlsx", 4, {"123456789012345680", "K2", "K3"}, 1, "账号", 1, "B4"},
+        // row 1 is the header even when absent, so the heading in B3 is data; empty rows are no
+        // rows; missing r follows the row or cell before; gaps are empty cells
+        good_workbook{"sparse.xlsx", 5, {"账号", "123456789012345680", "K2", "K3"}, 1, "", 1, "B4"},
+        // an empty row 1 is the header: the account in A2 is not lost
+        good_workbook{"blank_first_row.xlsx", 4, {"111", "222", "333", "444"}, 0, ""},
         good_workbook{"dates.xlsx",
                       8,
                       {"2024-03-0500:00:00", "2023-12-3112:00:00", "45356", "1900-01-0112:00:00",
