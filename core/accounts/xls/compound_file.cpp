@@ -17,6 +17,9 @@ constexpr std::size_t header_size = 512;
 constexpr std::size_t header_difat_entries = 109;
 constexpr std::size_t entry_size = 128;
 constexpr std::uint32_t last_regular_sector = 0xFFFFFFFA;
+// Marks the entries of an allocation-table sector that the file does not hold (a value no
+// table uses for a sector of a chain).
+constexpr std::uint32_t unknown_entry = 0xFFFFFFFB;
 constexpr std::uint32_t end_of_chain = 0xFFFFFFFE;
 constexpr std::uint32_t no_entry = 0xFFFFFFFF;
 constexpr std::uint32_t mini_stream_cutoff = 4096;
@@ -50,18 +53,20 @@ bool same_name(std::u16string_view a, std::u16string_view b) {
 }
 
 // Follows a chain of an allocation table from `start` to its end, handing each sector's
-// number and bytes to on_sector until it returns false. A number outside the table or a
-// sector met twice stops the walk with an error, so a damaged table can neither loop nor read
-// out of range.
+// number and bytes to on_sector until it returns false. A number outside the file or the
+// table, a sector met twice, or a sector whose successor the file does not hold stops the walk
+// with an error, so a damaged table can neither loop nor read out of range.
 template <class Sector, class OnSector>
 void walk_chain(const std::vector<std::uint32_t>& table, std::uint32_t start, Sector sector,
                 OnSector on_sector) {
     std::vector<bool> visited(table.size());
     for (std::uint32_t n = start; n != end_of_chain; n = table[n]) {
+        if (n == unknown_entry) throw truncated();
+        const std::string_view data = sector(n);
         if (n >= table.size()) throw damaged("扇区链指向文件之外");
         if (visited[n]) throw damaged("扇区链出现循环");
         visited[n] = true;
-        if (!on_sector(n, sector(n))) return;
+        if (!on_sector(n, data)) return;
     }
 }
 
@@ -88,9 +93,6 @@ void compound_file::read_header() {
     first_directory_sector_ = u32(bytes_, 48);
     first_mini_fat_sector_ = u32(bytes_, 60);
     first_difat_sector_ = u32(bytes_, 68);
-    // Each allocation sector is a sector of the file, which bounds the table by the file.
-    const std::size_t file_sectors = (bytes_.size() - 1) / sector_size_;
-    if (fat_sector_count_ > file_sectors) throw damaged("扇区分配表无效");
 }
 
 // A sector's bytes; the file's last sector may be cut short. A sector beyond the end is a
@@ -106,26 +108,38 @@ std::string_view compound_file::sector(std::uint32_t number) const {
     return bytes_.substr(offset, sector_size_);
 }
 
+// Whether the file holds the whole sector of this number.
+bool compound_file::holds_sector(std::uint32_t number) const {
+    return number <= last_regular_sector &&
+           ((std::uint64_t{number} + 2) << sector_shift_) <= bytes_.size();
+}
+
 // The allocation table's sector numbers: the first 109 in the header, the rest in a chain of
-// DIFAT sectors, each ending with the number of the next.
+// DIFAT sectors, each ending with the number of the next. Only those whose entries describe
+// sectors of the file are wanted, which bounds the table by the file whatever the header
+// declares. Some writers declare more than they write: where the DIFAT chain ends early or
+// leaves the file, the rest is no_entry, and only a chain that needs them fails.
 std::vector<std::uint32_t> compound_file::allocation_sector_numbers() const {
+    const std::size_t file_sectors = (bytes_.size() - 1) / sector_size_;
+    const std::size_t entries_per_sector = sector_size_ / 4;
+    const std::size_t wanted = std::min<std::size_t>(
+        fat_sector_count_, (file_sectors + entries_per_sector - 1) / entries_per_sector);
     std::vector<std::uint32_t> numbers;
-    numbers.reserve(fat_sector_count_);
-    const std::size_t in_header = std::min<std::size_t>(fat_sector_count_, header_difat_entries);
+    numbers.reserve(wanted);
+    const std::size_t in_header = std::min(wanted, header_difat_entries);
     for (std::size_t i = 0; i < in_header; ++i) numbers.push_back(u32(bytes_, 76 + 4 * i));
-    const std::size_t per_sector = sector_size_ / 4 - 1;
-    std::vector<bool> visited((bytes_.size() - 1) / sector_size_);
-    std::uint32_t next = first_difat_sector_;
-    while (numbers.size() < fat_sector_count_) {
-        const std::string_view data = sector(next);
-        if (data.size() < sector_size_) throw truncated();
+    const std::size_t per_sector = entries_per_sector - 1;
+    std::vector<bool> visited(file_sectors);
+    for (std::uint32_t next = first_difat_sector_; numbers.size() < wanted && holds_sector(next);) {
         if (visited[next]) throw damaged("扇区链出现循环");
         visited[next] = true;
-        for (std::size_t i = 0; i < per_sector && numbers.size() < fat_sector_count_; ++i) {
+        const std::string_view data = sector(next);
+        for (std::size_t i = 0; i < per_sector && numbers.size() < wanted; ++i) {
             numbers.push_back(u32(data, 4 * i));
         }
         next = u32(data, 4 * per_sector);
     }
+    numbers.resize(wanted, no_entry);
     return numbers;
 }
 
@@ -133,8 +147,11 @@ void compound_file::read_allocation_table() {
     const std::vector<std::uint32_t> numbers = allocation_sector_numbers();
     fat_.reserve(numbers.size() * (sector_size_ / 4));
     for (const std::uint32_t number : numbers) {
+        if (!holds_sector(number)) {
+            fat_.resize(fat_.size() + sector_size_ / 4, unknown_entry);
+            continue;
+        }
         const std::string_view data = sector(number);
-        if (data.size() < sector_size_) throw truncated();
         for (std::size_t i = 0; i < sector_size_; i += 4) fat_.push_back(u32(data, i));
     }
 }

@@ -11,7 +11,8 @@ namespace quillmere::xls {
 // An OLE2 compound file (the container of .xls workbooks) read from its bytes, which must
 // outlive it. Every sector number, chain and size is checked against the file: a chain that
 // loops or leaves the file, or a stream larger than the file, is an xls_problem, never a loop,
-// an out-of-range read or an allocation the file cannot back.
+// an out-of-range read or an allocation the file cannot back. Parts of the allocation table
+// that the file does not hold fail only the chains that pass through them.
 class compound_file {
   public:
     // Reads the header, the sector allocation tables and the directory. Throws xls_problem
@@ -35,6 +36,7 @@ class compound_file {
     };
 
     void read_header();
+    bool holds_sector(std::uint32_t number) const;
     void read_allocation_table();
     std::vector<std::uint32_t> allocation_sector_numbers() const;
     void read_directory();

@@ -14,6 +14,10 @@ fragmented.xls   libreoffice.xls with the Workbook stream's second and third sec
                  stored in one piece, as after edits in place.
 wide_column.xls  xlwt_numbers.xls with row 2's BOOLERR record moved to column 301, past the
                  format's 256 columns.
+fat_count_too_large.xls  xlwt_numbers.xls whose header declares 200 allocation-table sectors in
+                 a file of 11 sectors; the one it lists holds every chain.
+fat_sector_missing.xls   xlwt_numbers.xls whose header lists its allocation-table sector as one
+                 far past the file's end.
 """
 
 import os
@@ -138,6 +142,12 @@ def main():
 
     write("reordered.xls", swapped_records(read("xlwt_numbers.xls"), 0x0205, 1, 6))
     write("wide_column.xls", moved_to_column(read("xlwt_numbers.xls"), 0x0205, 1, 300))
+
+    for name, at, value in (("fat_count_too_large.xls", 44, 200),
+                            ("fat_sector_missing.xls", 76, 4000)):
+        data = bytearray(read("xlwt_numbers.xls"))
+        struct.pack_into("<I", data, at, value)
+        write(name, bytes(data))
 
 
 main()
