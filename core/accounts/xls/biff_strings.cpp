@@ -115,9 +115,12 @@ void continued_data::skip(std::size_t count) {
 std::string continued_data::unicode_characters(std::size_t count, bool wide) {
     utf16_to_utf8 text;
     while (count > 0) {
+        // Each record the characters run on into restates their width; some writers leave a
+        // record with that byte alone, and the characters go on in the next.
         if (pos_ == segments_[segment_].size()) {
             if (!next_segment()) throw cut_string();
             wide = (u8() & wide_characters) != 0;
+            continue;
         }
         const std::string_view here = segments_[segment_].substr(pos_);
         const std::size_t width = wide ? 2 : 1;
@@ -156,6 +159,8 @@ std::string continued_data::string(std::size_t count_bytes, const string_encodin
         if (const auto plain = plain_string()) return std::string(*plain);
     }
     const std::size_t count = count_bytes == 1 ? u8() : u16();
+    // Some writers leave out the option byte of an empty text that ends its record.
+    if (count == 0 && at_end()) return {};
     if (!encoding.unicode) {
         std::string bytes;
         while (bytes.size() < count) {

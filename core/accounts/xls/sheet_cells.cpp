@@ -1,11 +1,13 @@
 #include "core/accounts/xls/sheet_cells.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 
 #include "core/accounts/huge_pages.hpp"
 #include "core/accounts/table.hpp"
 #include "core/accounts/xls/biff_records.hpp"
+#include "core/accounts/xls/cell_records.hpp"
 #include "core/accounts/xls/little_endian.hpp"
 #include "core/accounts/xls/rk_number.hpp"
 #include "core/accounts/xls/xls_problem.hpp"
@@ -44,6 +46,21 @@ std::optional<std::string> error_value_text(std::uint8_t code) {
     }
 }
 
+bool may_precede_formula_result(std::uint16_t type) {
+    switch (type) {
+        case biff::shrfmla:
+        case biff::array:
+        case biff::table:
+        case biff::array2:
+        case biff::table2:
+        case biff::table2_second:
+        case biff::continue_record:
+            return true;
+        default:
+            return false;
+    }
+}
+
 // What the 8 bytes of a FORMULA record's cached result hold when they are not a number.
 enum formula_result : std::uint8_t {
     string_result = 0,
@@ -59,7 +76,7 @@ class sheet_reader {
         : cursor_(stream, sheet.offset), globals_(globals), sheet_(sheet) {}
 
     sheet_cells read() {
-        if (cursor_.at_end() || cursor_.next().type != biff::bof) {
+        if (cursor_.at_end() || !is_bof(cursor_.next().type)) {
             throw sheet_problem("的数据已损坏（找不到开头）");
         }
         // A cell takes at least 6 bytes of record, so this holds them all and the vector never
@@ -87,47 +104,57 @@ class sheet_reader {
   private:
     void take(const biff_record& record) {
         const std::string_view data = record.data;
-        if (pending_formula_ && record.type != biff::string) {
-            if (record.type == biff::shrfmla || record.type == biff::array ||
-                record.type == biff::table || record.type == biff::continue_record) {
-                return;  // these may stand between a formula and its string result
-            }
+        const cell_record kind = cell_record_of(record.type, globals_.biff_version);
+        if (pending_formula_ && kind != cell_record::formula_string) {
+            if (may_precede_formula_result(record.type)) return;
             throw missing_formula_result();
         }
-        switch (record.type) {
-            case biff::number:
-                require(data, 14);
-                add(data, u16(data, 4)).number = f64(data, 6);
+        switch (kind) {
+            case cell_record::other:
+                if (holds_a_cell_in_some_version(record.type)) throw unknown_cell_record(record);
                 break;
-            case biff::rk:
-                require(data, 10);
-                add(data, u16(data, 4)).number = rk_number(u32(data, 6));
+            case cell_record::blank:
                 break;
-            case biff::mulrk:
+            case cell_record::integer: {
+                const cell_header cell = header(data, 2);
+                add(cell).number = u16(data, cell.value_at);
+                break;
+            }
+            case cell_record::number: {
+                const cell_header cell = header(data, 8);
+                add(cell).number = f64(data, cell.value_at);
+                break;
+            }
+            case cell_record::rk: {
+                const cell_header cell = header(data, 4);
+                add(cell).number = rk_number(u32(data, cell.value_at));
+                break;
+            }
+            case cell_record::mulrk:
                 take_mulrk(data);
                 break;
-            case biff::labelsst:
+            case cell_record::labelsst:
                 take_labelsst(data);
                 break;
-            case biff::label:
-            case biff::rstring:
-                require(data, 8);
-                add_string(data, continued_string(data.substr(6)));
+            case cell_record::label: {
+                const cell_header cell = header(data, string_count_bytes());
+                add_string(cell, continued_string(data.substr(cell.value_at)));
                 break;
-            case biff::boolerr:
-                require(data, 8);
-                add_value_byte(data, static_cast<std::uint8_t>(data[6]), data[7] != 0);
+            }
+            case cell_record::boolerr: {
+                const cell_header cell = header(data, 2);
+                add_value_byte(cell, static_cast<std::uint8_t>(data[cell.value_at]),
+                               data[cell.value_at + 1] != 0);
                 break;
-            case biff::formula:
+            }
+            case cell_record::formula:
                 take_formula(data);
                 break;
-            case biff::string:
+            case cell_record::formula_string:
                 if (pending_formula_) {
                     out_.strings[out_.cells[*pending_formula_].index] = continued_string(data);
                     pending_formula_.reset();
                 }
-                break;
-            default:
                 break;
         }
     }
@@ -143,60 +170,60 @@ class sheet_reader {
     }
 
     void take_labelsst(std::string_view data) {
-        require(data, 10);
-        const std::uint32_t index = u32(data, 6);
-        if (index >= globals_.shared_strings.size()) throw bad_cell(data);
-        sheet_cell& cell = add(data, u16(data, 4));
-        cell.kind = cell_value::shared_string;
-        cell.index = index;
+        const cell_header cell = header(data, 4);
+        const std::uint32_t index = u32(data, cell.value_at);
+        if (index >= globals_.shared_strings.size()) throw bad_cell(cell);
+        sheet_cell& added = add(cell);
+        added.kind = cell_value::shared_string;
+        added.index = index;
     }
 
+    // The cached result: a number, or when its last two bytes are FFFF a type in its first
+    // byte and a boolean or error code in its third.
     void take_formula(std::string_view data) {
-        require(data, 14);
-        if (u16(data, 12) != 0xFFFF) {
-            add(data, u16(data, 4)).number = f64(data, 6);
+        const cell_header cell = header(data, 8);
+        const std::string_view result = data.substr(cell.value_at, 8);
+        if (u16(result, 6) != 0xFFFF) {
+            add(cell).number = f64(result, 0);
             return;
         }
-        switch (static_cast<std::uint8_t>(data[6])) {
+        switch (static_cast<std::uint8_t>(result[0])) {
             case string_result:
-                add_string(data, std::string());
+                add_string(cell, std::string());
                 pending_formula_ = out_.cells.size() - 1;
                 break;
             case boolean_result:
-                add_value_byte(data, static_cast<std::uint8_t>(data[8]), false);
+                add_value_byte(cell, static_cast<std::uint8_t>(result[2]), false);
                 break;
             case error_result:
-                add_value_byte(data, static_cast<std::uint8_t>(data[8]), true);
+                add_value_byte(cell, static_cast<std::uint8_t>(result[2]), true);
                 break;
             case empty_result:
                 break;
             default:
-                throw bad_cell(data);
+                throw bad_cell(cell);
         }
     }
 
     // A boolean, or an error value by its code.
-    void add_value_byte(std::string_view data, std::uint8_t value, bool is_error) {
+    void add_value_byte(const cell_header& cell, std::uint8_t value, bool is_error) {
         if (!is_error) {
-            add_string(data, value != 0 ? "TRUE" : "FALSE");
+            add_string(cell, value != 0 ? "TRUE" : "FALSE");
             return;
         }
         auto text = error_value_text(value);
-        if (!text) throw bad_cell(data);
-        add_string(data, std::move(*text));
+        if (!text) throw bad_cell(cell);
+        add_string(cell, std::move(*text));
     }
 
-    void add_string(std::string_view data, std::string text) {
-        sheet_cell& cell = add(data, u16(data, 4));
-        cell.kind = cell_value::own_string;
-        cell.index = static_cast<std::uint32_t>(out_.strings.size());
+    void add_string(const cell_header& cell, std::string text) {
+        sheet_cell& added = add(cell);
+        added.kind = cell_value::own_string;
+        added.index = static_cast<std::uint32_t>(out_.strings.size());
         out_.strings.push_back(std::move(text));
     }
 
-    // A cell at the row and column that open `data`.
-    sheet_cell& add(std::string_view data, std::uint16_t style) {
-        return add(u16(data, 0), u16(data, 2), style);
-    }
+    sheet_cell& add(const cell_header& cell) { return add(cell.row, cell.column, cell.style); }
 
     sheet_cell& add(std::uint16_t row, std::size_t column, std::uint16_t style) {
         if (column >= max_columns) {
@@ -214,26 +241,48 @@ class sheet_reader {
         return cell;
     }
 
+    // Texts of cells and formula results count their characters in 1 byte in BIFF2, in 2 later.
+    std::size_t string_count_bytes() const { return globals_.biff_version == 2 ? 1 : 2; }
+
     std::string continued_string(std::string_view data) {
         segments_.assign(1, data);
         cursor_.take_continues(segments_);
         continued_data reader(segments_);
-        return reader.string(2, globals_.encoding);
+        return reader.string(string_count_bytes(), globals_.encoding);
+    }
+
+    // The fields that open a cell record, which must hold `value_size` bytes of value after them.
+    cell_header header(std::string_view data, std::size_t value_size) const {
+        const auto cell = read_cell_header(data, globals_.biff_version);
+        if (!cell || data.size() - cell->value_at < value_size) throw cut_record();
+        return *cell;
     }
 
     void require(std::string_view data, std::size_t size) const {
         if (data.size() < size) throw cut_record();
     }
 
+    // Excel 2.x to 4.0 worksheets are files of their own and have no sheet name.
     xls_problem sheet_problem(const std::string& what) const {
+        if (sheet_.name.empty()) return xls_problem("工作表" + what);
         return xls_problem("工作表“" + sheet_.name + "”" + what);
     }
 
     xls_problem cut_record() const { return sheet_problem("的数据已损坏（记录不完整）"); }
 
-    xls_problem bad_cell(std::string_view data) const {
-        return sheet_problem("的单元格 " + cell_name(u16(data, 2), u16(data, 0) + 1u) +
-                             " 数据已损坏");
+    xls_problem bad_cell(const cell_header& cell) const {
+        return sheet_problem("的单元格 " + cell_name(cell.column, cell.row + 1u) + " 数据已损坏");
+    }
+
+    // A cell in a record that holds cells in another BIFF version, whose fields this version
+    // does not define: reading past it would lose the cell without a word.
+    xls_problem unknown_cell_record(const biff_record& record) const {
+        require(record.data, 4);
+        char type[8];
+        std::snprintf(type, sizeof type, "%04X", record.type);
+        return sheet_problem("的单元格 " +
+                             cell_name(u16(record.data, 2), u16(record.data, 0) + 1u) +
+                             " 使用了无法识别的记录类型（0x" + type + "）");
     }
 
     xls_problem missing_formula_result() const {

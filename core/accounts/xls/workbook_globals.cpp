@@ -15,11 +15,12 @@ namespace {
 using little_endian::u16;
 using little_endian::u32;
 
-constexpr std::uint16_t workbook_globals_type = 0x0005;
 constexpr std::uint8_t worksheet_type = 0;
 
 // The SST record: total and unique counts, then the unique strings, running on through
-// CONTINUE records.
+// CONTINUE records. Writers state the unique count as 0 or too small, or leave bytes after the
+// last string, so the strings are read as far as the records hold them. One that is cut off
+// ends the table: a cell that refers to it fails by name.
 void read_shared_strings(const std::vector<std::string_view>& segments, workbook_globals& globals) {
     continued_data data(segments);
     data.u32();
@@ -28,15 +29,34 @@ void read_shared_strings(const std::vector<std::string_view>& segments, workbook
     for (const auto segment : segments) bytes += segment.size();
     auto& strings = globals.shared_strings;
     strings.reserve(std::min<std::size_t>(unique, bytes / 3));  // a string takes 3 bytes at least
-    while (strings.size() < unique && !data.at_end()) {
+    while (!data.at_end()) {
         if (const auto plain = data.plain_string()) {
             strings.push_back(*plain);
             continue;
         }
-        globals.converted_strings.push_back(
-            std::make_unique<const std::string>(data.string(2, globals.encoding)));
+        std::string text;
+        try {
+            text = data.string(2, globals.encoding);
+        } catch (const xls_problem&) {
+            break;
+        }
+        globals.converted_strings.push_back(std::make_unique<const std::string>(std::move(text)));
         strings.push_back(*globals.converted_strings.back());
     }
+}
+
+// Whether a sheet name of `field` (a 1-byte character count, then the characters) is in BIFF8's
+// form, with an option byte before 8- or 16-bit characters, or in BIFF5's, bytes in the code
+// page. The record's length tells them apart, whatever version the workbook declares.
+bool sheet_name_in_unicode(std::string_view field, bool declared) {
+    if (field.empty()) return declared;
+    const std::size_t count = static_cast<std::uint8_t>(field[0]);
+    if (field.size() == 1 + count) return false;
+    if (field.size() >= 2 && ((field[1] == 0 && field.size() == 2 + count) ||
+                              (field[1] == 1 && field.size() == 2 + 2 * count))) {
+        return true;
+    }
+    return declared;
 }
 
 class globals_reader {
@@ -44,64 +64,144 @@ class globals_reader {
     explicit globals_reader(std::string_view stream) : stream_(stream), cursor_(stream, 0) {}
 
     workbook_globals read() {
-        read_bof();
-        while (true) {
-            if (cursor_.at_end()) throw xls_problem("工作簿数据不完整（缺少结束标记）");
-            const biff_record record = cursor_.next();
-            if (record.type == biff::eof) break;
-            take(record);
+        const bof_header bof = read_first_bof();
+        globals_.biff_version = bof.biff_version;
+        globals_.encoding.unicode = bof.biff_version == 8;
+        if (bof.biff_version >= 5) {
+            read_substream();
+            bound_first_worksheet();
+        } else if (bof.substream == biff::worksheet) {
+            globals_.first_worksheet = worksheet_entry{"", 0, stream_.size()};
+            read_substream();
+        } else if (bof.substream == biff::workbook4) {
+            read_substream();
+            read_first_excel4_worksheet();
         }
-        if (auto& sheet = globals_.first_worksheet) {
-            sheet->end = stream_.size();
-            for (const std::size_t offset : sheet_offsets_) {
-                if (offset > sheet->offset) sheet->end = std::min(sheet->end, offset);
-            }
-        }
-        for (const std::uint16_t format : style_formats_) {
-            const auto custom = custom_date_formats_.find(format);
-            globals_.date_styles.push_back(custom != custom_date_formats_.end()
-                                               ? custom->second
-                                               : is_builtin_date_format(format));
-        }
+        resolve_date_styles();
         return std::move(globals_);
     }
 
   private:
-    void read_bof() {
-        const biff_record bof = cursor_.next();
-        if (bof.type != biff::bof || bof.data.size() < 4 ||
-            u16(bof.data, 2) != workbook_globals_type) {
+    bof_header read_first_bof() {
+        const auto bof = read_bof(cursor_.next());
+        const bool biff5_style = bof && (bof->biff_version == 0 || bof->biff_version >= 5);
+        if (!bof || (biff5_style && bof->substream != biff::workbook_globals)) {
             throw xls_problem("工作簿数据无法识别");
         }
-        const std::uint16_t version = u16(bof.data, 0);
-        if (version != biff::biff8 && version != biff::biff5) {
+        if (bof->biff_version == 0) {
             throw xls_problem("不支持这个版本的 Excel 文件，请在表格程序中另存为 .xlsx 后再导入");
         }
-        globals_.encoding.unicode = version == biff::biff8;
+        return *bof;
+    }
+
+    // The records up to the EOF that ends the substream.
+    void read_substream() {
+        while (true) {
+            if (cursor_.at_end()) throw xls_problem("工作簿数据不完整（缺少结束标记）");
+            const biff_record record = cursor_.next();
+            if (record.type == biff::eof) return;
+            take(record);
+        }
+    }
+
+    // The worksheet's records end where the next sheet's begin.
+    void bound_first_worksheet() {
+        auto& sheet = globals_.first_worksheet;
+        if (!sheet) return;
+        sheet->end = stream_.size();
+        for (const std::size_t offset : sheet_offsets_) {
+            if (offset > sheet->offset) sheet->end = std::min(sheet->end, offset);
+        }
+    }
+
+    // An Excel 4.0 workbook keeps each sheet in a substream of its own after the globals, with
+    // the records that name it in between, and each sheet has its own number formats.
+    void read_first_excel4_worksheet() {
+        while (!cursor_.at_end()) {
+            const std::size_t offset = cursor_.position();
+            const auto bof = read_bof(cursor_.next());
+            if (!bof) continue;
+            if (bof->substream == biff::worksheet) {
+                globals_.first_worksheet = worksheet_entry{"", offset, stream_.size()};
+                listed_date_formats_.clear();
+                style_formats_.clear();
+                read_substream();
+                return;
+            }
+            skip_substream();
+        }
+    }
+
+    void skip_substream() {
+        for (int depth = 1; depth > 0;) {
+            if (cursor_.at_end()) throw xls_problem("工作簿数据不完整（缺少结束标记）");
+            const std::uint16_t type = cursor_.next().type;
+            if (is_bof(type)) {
+                ++depth;
+            } else if (type == biff::eof) {
+                --depth;
+            }
+        }
+    }
+
+    // BIFF2 cells name their number format; later ones an XF, which names it. Up to BIFF4
+    // every format a file uses is listed in its FORMAT records, numbered by their order; from
+    // BIFF5 on the records give their number, and the built-in ones are left out.
+    void resolve_date_styles() {
+        auto& date_styles = globals_.date_styles;
+        if (globals_.biff_version == 2) {
+            date_styles = listed_date_formats_;
+            return;
+        }
+        for (const std::uint16_t format : style_formats_) {
+            if (globals_.biff_version <= 4) {
+                date_styles.push_back(format < listed_date_formats_.size() &&
+                                      listed_date_formats_[format]);
+                continue;
+            }
+            const auto custom = custom_date_formats_.find(format);
+            date_styles.push_back(custom != custom_date_formats_.end()
+                                      ? custom->second
+                                      : is_builtin_date_format(format));
+        }
     }
 
     void take(const biff_record& record) {
         const std::string_view data = record.data;
+        const int version = globals_.biff_version;
         switch (record.type) {
             case biff::filepass:
                 throw encrypted_workbook();
             case biff::codepage:
-                if (!globals_.encoding.unicode && data.size() >= 2) {
+                if (!unicode() && data.size() >= 2) {
                     globals_.encoding.codepage = codepage_decoder(u16(data, 0));
                 }
                 break;
             case biff::datemode:
                 globals_.date1904 = data.size() >= 2 && u16(data, 0) == 1;
                 break;
+            case biff::format2:
+                if (version <= 3) listed_date_formats_.push_back(shows_date(data, 1));
+                break;
             case biff::format:
-                if (data.size() >= 2) {
-                    const std::uint16_t id = u16(data, 0);
-                    const std::string code = continued_string(data.substr(2), unicode() ? 2 : 1);
-                    custom_date_formats_[id] = is_date_format_code(code);
+                // BIFF4 leaves the first two bytes unused.
+                if (version == 4) {
+                    listed_date_formats_.push_back(data.size() >= 2 &&
+                                                   shows_date(data.substr(2), 1));
+                } else if (version >= 5 && data.size() >= 2) {
+                    custom_date_formats_[u16(data, 0)] =
+                        shows_date(data.substr(2), unicode() ? 2 : 1);
+                }
+                break;
+            case biff::xf3:
+            case biff::xf4:
+                if (version == 3 || version == 4) {
+                    style_formats_.push_back(data.size() >= 2 ? static_cast<std::uint8_t>(data[1])
+                                                              : 0);
                 }
                 break;
             case biff::xf:
-                style_formats_.push_back(data.size() >= 4 ? u16(data, 2) : 0);
+                if (version >= 5) style_formats_.push_back(data.size() >= 4 ? u16(data, 2) : 0);
                 break;
             case biff::sst:
                 if (unicode()) {
@@ -113,12 +213,12 @@ class globals_reader {
                 }
                 break;
             case biff::boundsheet:
-                if (data.size() < 6) break;
+                if (version < 5 || data.size() < 6) break;
                 sheet_offsets_.push_back(u32(data, 0));
                 if (!globals_.first_worksheet &&
                     static_cast<std::uint8_t>(data[5]) == worksheet_type) {
                     globals_.first_worksheet =
-                        worksheet_entry{continued_string(data.substr(6), 1), u32(data, 0)};
+                        worksheet_entry{sheet_name(data.substr(6)), u32(data, 0)};
                 }
                 break;
             default:
@@ -128,11 +228,30 @@ class globals_reader {
 
     bool unicode() const { return globals_.encoding.unicode; }
 
-    std::string continued_string(std::string_view data, std::size_t count_bytes) {
+    // Whether a FORMAT record's code shows a date. A code that its record does not hold in
+    // full counts as none: the cells that use it stay readable, as numbers.
+    bool shows_date(std::string_view data, std::size_t count_bytes) {
+        try {
+            return is_date_format_code(continued_string(data, count_bytes, globals_.encoding));
+        } catch (const xls_problem&) {
+            return false;
+        }
+    }
+
+    std::string sheet_name(std::string_view field) {
+        const bool in_unicode = sheet_name_in_unicode(field, unicode());
+        if (in_unicode == unicode()) return continued_string(field, 1, globals_.encoding);
+        string_encoding other;
+        other.unicode = in_unicode;
+        return continued_string(field, 1, other);
+    }
+
+    std::string continued_string(std::string_view data, std::size_t count_bytes,
+                                 const string_encoding& encoding) {
         segments_.assign(1, data);
         cursor_.take_continues(segments_);
         continued_data reader(segments_);
-        return reader.string(count_bytes, globals_.encoding);
+        return reader.string(count_bytes, encoding);
     }
 
     std::string_view stream_;
@@ -140,6 +259,7 @@ class globals_reader {
     workbook_globals globals_;
     std::vector<std::size_t> sheet_offsets_;
     std::vector<std::uint16_t> style_formats_;
+    std::vector<bool> listed_date_formats_;  // up to BIFF4, by the order of the FORMAT records
     std::unordered_map<std::uint16_t, bool> custom_date_formats_;
     std::vector<std::string_view> segments_;
 };

@@ -12,16 +12,18 @@
 namespace quillmere::xls {
 
 struct worksheet_entry {
-    std::string name;
+    std::string name;        // empty for Excel 2.x to 4.0 documents, which name no sheets
     std::size_t offset = 0;  // of the worksheet's BOF record in the workbook stream
     std::size_t end = 0;     // the next sheet's offset or the stream's end: bounds its records
 };
 
 // What the workbook globals at the start of the workbook stream say about reading cells.
 struct workbook_globals {
+    int biff_version = 8;  // 2, 3, 4, 5 or 8
     string_encoding encoding;
     bool date1904 = false;
-    std::vector<bool> date_styles;  // per XF index: whether its number format shows a date
+    // Per cell style (an XF index, in BIFF2 a number format's index): whether it shows a date.
+    std::vector<bool> date_styles;
     // The shared-string table: views into the workbook stream for the plain ASCII strings,
     // which are most, and into converted_strings for the others.
     std::vector<std::string_view> shared_strings;
@@ -29,8 +31,10 @@ struct workbook_globals {
     std::optional<worksheet_entry> first_worksheet;  // in workbook order
 };
 
-// The shared strings are views into `stream`, which must outlive the result. Throws xls_problem for
-// an encrypted workbook, a BIFF version other than 5, 7 or 8, or damaged records.
+// The shared strings are views into `stream`, which must outlive the result. A BIFF5 or BIFF8
+// stream opens with the workbook globals; an Excel 2.x to 4.0 worksheet keeps what the globals
+// would hold in its own records, and an Excel 4.0 workbook in each sheet's. Throws xls_problem
+// for an encrypted workbook, an unknown BIFF version, or damaged records.
 workbook_globals read_workbook_globals(std::string_view stream);
 
 }  // namespace quillmere::xls

@@ -3,6 +3,7 @@
 #include "core/accounts/file_bytes.hpp"
 #include "core/accounts/load_error.hpp"
 #include "core/accounts/table.hpp"
+#include "core/accounts/xls/biff_records.hpp"
 #include "core/accounts/xls/compound_file.hpp"
 #include "core/accounts/xls/sheet_cells.hpp"
 #include "core/accounts/xls/workbook_globals.hpp"
@@ -22,14 +23,22 @@ std::string_view workbook_stream(const xls::compound_file& file, std::string& ga
     throw xls::xls_problem("文件里没有工作簿数据（可能是其他 Office 文档改了扩展名）");
 }
 
+// The workbook's records: the stream inside the compound file, or the whole file when it is a
+// stream of records by itself, as Excel 2.x to 4.0 saved documents and some programs write
+// Excel 5 workbooks.
+std::string_view workbook_records(std::string_view bytes, std::string& gathered) {
+    if (xls::starts_with_bof(bytes)) return bytes;
+    const xls::compound_file file(bytes);
+    return workbook_stream(file, gathered);
+}
+
 }  // namespace
 
 void read_xls_rows(std::string_view bytes, const std::string& file_name,
                    const xls::row_sink& sink) {
     try {
-        const xls::compound_file file(bytes);
         std::string gathered;
-        const std::string_view stream = workbook_stream(file, gathered);
+        const std::string_view stream = workbook_records(bytes, gathered);
         const xls::workbook_globals globals = xls::read_workbook_globals(stream);
         if (!globals.first_worksheet) throw xls::xls_problem("工作簿中没有工作表");
         xls::sheet_cells cells = xls::read_sheet_cells(stream, globals, *globals.first_worksheet);
@@ -43,7 +52,7 @@ account_list read_xls_bytes(std::string_view bytes, const std::string& file_name
     table_collector collector;
     read_xls_rows(bytes, file_name,
                   {.add_row = [&](std::vector<table_cell>& cells,
-                                  std::size_t row) { collector.add_row(cells, row); },
+                                  std::size_t row) { collector.add_sheet_row(cells, row); },
                    .column = [&] { return collector.column(); },
                    .expect_rows = [&](std::size_t rows) { collector.reserve(rows); }});
     return collector.finish();

@@ -10,8 +10,10 @@
 namespace quillmere {
 
 // A legacy .xls workbook's first worksheet as an account list (header row, then data rows).
-// Excel 97-2003 (BIFF8) and Excel 5/95 (BIFF5) workbooks are read; rows without any text are
-// not rows. Throws load_error naming the file for anything it cannot read.
+// Excel 97-2003 (BIFF8) and Excel 5/95 (BIFF5) workbooks are read, with or without their
+// compound file, and Excel 2.x to 4.0 documents (BIFF2 to BIFF4); row 1 is the header row,
+// rows without any text are not rows. Throws load_error naming the file for anything it cannot
+// read.
 account_list read_xls_list(const std::filesystem::path& path);
 
 // The same from the file's bytes; `file_name` is used in messages.

@@ -18,3 +18,4 @@ LOCPATH="$scratch/locales" LC_ALL=zh_CN.GBK \
     ssconvert -T Gnumeric_Excel:excel_biff7 "$scratch/for_gnumeric.gnumeric" gnumeric_biff5.xls
 /usr/bin/python3 xlwt_fixtures.py
 /usr/bin/python3 damaged_fixtures.py
+/usr/bin/python3 biff_fixtures.py

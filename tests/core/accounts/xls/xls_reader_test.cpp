@@ -95,12 +95,14 @@ sheet_rows calc_workbook(calc_fixture fixture) {
 TEST(read_xls_rows, every_kind_of_cell_from_libreoffice_and_gnumeric) {
     // fragmented.xls holds the same workbook stream in sectors out of order; gnumeric_biff5.xls
     // is Excel 95 (BIFF5) in code page 936, with its workbook stream in the compound file's
-    // mini stream.
+    // mini stream; the bare_ ones are workbook streams without their compound file.
     for (const auto& [name, kind] : std::vector<std::pair<std::string, calc_fixture>>{
              {"libreoffice.xls", calc_fixture::libreoffice},
              {"fragmented.xls", calc_fixture::libreoffice},
+             {"bare_biff8.xls", calc_fixture::libreoffice},
              {"gnumeric.xls", calc_fixture::gnumeric},
-             {"gnumeric_biff5.xls", calc_fixture::gnumeric_recalculated}}) {
+             {"gnumeric_biff5.xls", calc_fixture::gnumeric_recalculated},
+             {"bare_biff5.xls", calc_fixture::gnumeric_recalculated}}) {
         SCOPED_TRACE(name);
         std::vector<std::string> imprecise;
         EXPECT_EQ(read_rows(name, &imprecise), calc_workbook(kind));
@@ -122,6 +124,25 @@ TEST(read_xls_rows, numbers_booleans_errors_and_1904_dates_from_xlwt) {
     EXPECT_EQ(read_rows("xlwt_numbers.xls"), expected);
     // The same cells with two records swapped out of row order.
     EXPECT_EQ(read_rows("reordered.xls"), expected);
+    // The same file whose header declares more allocation-table sectors than the file has.
+    EXPECT_EQ(read_rows("fat_count_too_large.xls"), expected);
+}
+
+TEST(read_xls_rows, excel_2_to_4_documents_by_the_same_cell_rules) {
+    // Code page 936 texts, a date format, "0.00", booleans, an error value, a formula's string
+    // and number results; the BIFF4 ones count dates from 1904, and the workbook's worksheet
+    // follows a macro sheet and takes its code page from the workbook.
+    const sheet_rows expected{
+        {1, {"账号", "日期", "其他"}},
+        {2, {"13800138000", "2024-03-05 00:00:00", "TRUE"}},
+        {3, {"AB12CD34", "0.5", "#N/A"}},
+        {4, {"1001", "", "12.5"}},
+    };
+    for (const char* name :
+         {"excel2_sheet.xls", "excel3_sheet.xls", "excel4_sheet.xls", "excel4_workbook.xls"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(read_rows(name), expected);
+    }
 }
 
 // As xlwt_fixtures.py writes them.
@@ -159,6 +180,36 @@ TEST(load_accounts, xls_rows_past_the_column_choice_keep_their_accounts) {
     for (int i = 1; i <= 200; ++i) EXPECT_EQ(list.accounts[i - 1], strings_row(i)[0]);
 }
 
+TEST(load_accounts, xls_records_that_writers_get_wrong_lose_no_cell) {
+    struct loaded {
+        std::string name;
+        std::size_t raw_count;
+        std::vector<std::string> accounts;
+    };
+    const std::vector<std::string> shared{"AB12CD34", "KH000001"};
+    const std::vector<loaded> cases{
+        // a FORMULA record under Excel 4.0's number, alone in its row
+        {"formula_biff4_number.xls", 3, {"1", "2", "3"}},
+        {"sst_flags_only_continue.xls", 2, shared},
+        {"label_without_option_byte.xls", 2, {"111", "333"}},
+        // a cut number format is no date format; the built-in date format still is
+        {"format_length_mismatch.xls", 2, {"45356", "2024-03-0500:00:00"}},
+        {"sst_count_zero.xls", 2, shared},
+        {"sst_count_small.xls", 2, shared},
+        {"sst_leftover_bytes.xls", 2, shared},
+        // row 1 is the header even when empty; the empty row 5 is no row
+        {"blank_first_row.xls", 4, {"111", "222", "333", "444"}},
+        {"excel2_sheet.xls", 3, {"13800138000", "AB12CD34", "1001"}},
+        {"excel4_workbook.xls", 3, {"13800138000", "AB12CD34", "1001"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const account_list list = read_xls_bytes(fixture(c.name), c.name);
+        EXPECT_EQ(list.raw_count, c.raw_count);
+        EXPECT_EQ(list.accounts, c.accounts);
+    }
+}
+
 TEST(load_accounts, xls_reads_the_first_worksheet_even_when_it_is_empty) {
     EXPECT_EQ(failure(fixture("xlwt_empty_first_sheet.xls"), "e.xls"), "表格没有列");
 }
@@ -178,8 +229,19 @@ TEST(read_xls_bytes, unreadable_files_fail_naming_the_file_and_the_fault) {
         {"no_workbook.xls", fixture("no_workbook.xls"), "文件里没有工作簿数据"},
         {"wide_column.xls", fixture("wide_column.xls"),
          "工作表“号码”第 2 行第 301 列超出了 .xls 的 256 列上限"},
+        // a cell in a record this version does not define is not passed over
+        {"unknown_cell_record.xls", fixture("unknown_cell_record.xls"),
+         "工作表“名单”的单元格 B3 使用了无法识别的记录类型（0x0002）"},
+        // a cell's own text cut off, in its record or in the shared strings
+        {"label_cut.xls", fixture("label_cut.xls"), "工作簿数据已损坏（文字记录不完整）"},
+        {"sst_cut_string.xls", fixture("sst_cut_string.xls"), "工作表“名单”的单元格 A2 数据已损坏"},
+        // the allocation table's sector that the workbook's chains need lies past the end
+        {"fat_sector_missing.xls", fixture("fat_sector_missing.xls"), "文件不完整"},
+        // BIFF8 records declared as BIFF5: the sheet name is read in the form its record holds
+        {"biff5_declared.xls", fixture("biff5_declared.xls"), "工作表“名单”的单元格 A1 数据已损坏"},
         {"header.xls", fixture("libreoffice.xls").substr(0, 300), "文件不完整"},
         {"web.xls", "<table><tr><td>账号</td></tr></table>", "不是 Excel 97-2003 工作簿"},
+        {"text.xls", "账号\n13800138000\n", "不是 Excel 97-2003 工作簿"},
         {"empty.xls", "", "不是 Excel 97-2003 工作簿"},
         {"renamed.xls", fixture("libreoffice.xls").replace(0, 8, "PK\x03\x04\x14\x00\x06\x00"),
          "请把扩展名改为 .xlsx"},
