@@ -1,5 +1,8 @@
 # The two commands of the README, and a few more for developers.
-.PHONY: run test bench asan fuzz deps build screenshots
+.PHONY: run test bench asan fuzz deps build screenshots docs-screenshots install
+
+# Where make install puts the programs; DESTDIR, when set, is put before it.
+PREFIX ?= /usr/local
 
 deps:
 	scripts/install-deps
@@ -11,19 +14,28 @@ build: deps
 run: build
 	build/default/ui/quillmere
 
-# PNG pictures of the two windows for the README, rendered offscreen.
-screenshots: build
-	QT_QPA_PLATFORM=offscreen build/default/ui/screenshots/quillmere-screenshots docs
-
 test: build
 	ctest --preset default
+
+install: build
+	scripts/install-program "$(PREFIX)"
+
+# PNG pictures of the two windows, rendered offscreen into build/screenshots/ to look at.
+screenshots: build
+	mkdir -p build/screenshots
+	QT_QPA_PLATFORM=offscreen build/default/ui/screenshots/quillmere-screenshots build/screenshots
+
+# The same pictures, copied over the ones the README shows.
+docs-screenshots: screenshots
+	cp build/screenshots/main-window.png build/screenshots/result-window.png docs/
 
 asan: deps
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan
 	ctest --preset asan
 
-bench: deps
+bench:
+	scripts/install-deps --bench
 	cmake --preset bench >/dev/null
 	cmake --build --preset bench
 	bench/run-all build/bench

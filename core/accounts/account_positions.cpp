@@ -95,7 +95,9 @@ void account_positions::insert(const std::vector<std::string>& list, std::size_t
 std::uint32_t account_positions::hash(std::string_view text) { return hash_text(text); }
 
 void account_positions::prefetch(std::uint32_t hash) const {
+#if defined(__GNUC__) || defined(__clang__)
     if (!slots_.empty()) __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
+#endif
 }
 
 bool account_positions::append_if_absent(std::vector<std::string>& list, std::string_view text,
