@@ -1,54 +1,103 @@
 #include "cli/check_command.hpp"
 
+#include <optional>
 #include <string_view>
 
 #include "cli/output.hpp"
+#include "cli/replacement_file.hpp"
 #include "core/accounts/load_accounts.hpp"
 #include "core/app_state.hpp"
+#include "core/message_text.hpp"
 #include "core/reconcile/check_run.hpp"
 #include "core/reconcile/result_rules.hpp"
 
 namespace quillmere::cli {
 namespace {
 
-// A text whose lines are joined by line feeds, printed with a line feed after each line.
-void write_text(const std::string& text) {
-    if (text.empty()) return;
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+// A clipboard text on stdout as it is made, with a line feed after its last line; an empty
+// text prints nothing at all.
+class stdout_text_sink final : public text_sink {
+  public:
+    void begin(std::size_t total_bytes) override { empty_ = total_bytes == 0; }
+    void append(std::string_view piece) override { out_.append(piece); }
+
+    void finish() {
+        if (!empty_) out_.append("\n");
+        out_.flush();
+        finish_stdout();
+    }
+
+  private:
+    bool empty_ = true;
+    block_writer<void (*)(std::string_view)> out_{write_stdout};
+};
+
+void print_text(const std::vector<result_row>& rows, const check_request& request) {
+    stdout_text_sink out;
+    switch (request.output) {
+        case check_output::view:
+            write_current_view_text(rows, request.filter_mode, out);
+            break;
+        case check_output::final:
+            write_all_final_text(rows, out);
+            break;
+        case check_output::problems:
+            write_problem_records_text(rows, out);
+            break;
+    }
+    out.finish();
+}
+
+// Loads one list and hands it to `store`; on any failure prints `failure_prefix` and the reason.
+template <class Store>
+bool load_list(const std::filesystem::path& file, std::string_view failure_prefix, Store store) {
+    try {
+        store(load_accounts(file));
+        return true;
+    } catch (...) {
+        print_error_line(std::string(failure_prefix) + describe_current_exception());
+        return false;
+    }
 }
 
 }  // namespace
 
-int run_check_command(const std::filesystem::path& database, const std::filesystem::path& client,
-                      const std::string& filter_mode, check_output output) {
+int run_check_command(const check_request& request) {
+    // The result file's place is tried before the long work, and keeps an existing file
+    // untouched until the new one is complete.
+    std::optional<replacement_file> staged;
+    try {
+        if (request.file) staged.emplace(request.file->path);
+    } catch (...) {
+        print_error_line("写出结果失败：" + describe_current_exception());
+        return 1;
+    }
     app_state state;
-    try {
-        set_correct_list(state, load_accounts(database));
-    } catch (const load_error& e) {
-        print_error_line(std::string("导入数据库号码失败：") + e.what());
+    if (!load_list(request.database, "导入数据库号码失败：",
+                   [&](account_list list) { set_correct_list(state, std::move(list)); }) ||
+        !load_list(request.client, "导入客户提交号码失败：",
+                   [&](account_list list) { set_client_list(state, std::move(list)); })) {
         return 1;
     }
     try {
-        set_client_list(state, load_accounts(client));
-    } catch (const load_error& e) {
-        print_error_line(std::string("导入客户提交号码失败：") + e.what());
+        run_check(state);
+    } catch (...) {
+        print_error_line("核对失败：" + describe_current_exception());
         return 1;
     }
-    run_check(state);
-    switch (output) {
-        case check_output::view:
-            write_text(current_view_text(state.all_rows, filter_mode));
-            break;
-        case check_output::final:
-            write_text(all_final_text(state.all_rows));
-            break;
-        case check_output::problems:
-            write_text(problem_records_text(state.all_rows));
-            break;
+    try {
+        if (staged) {
+            write_result_table(staged->temporary_path(), request.file->format, state.all_rows,
+                               get_filtered_rows(state.all_rows, request.filter_mode));
+            staged->commit();
+        } else {
+            print_text(state.all_rows, request);
+        }
+        print_error_line(summary_text(state));
+    } catch (...) {
+        print_error_line("写出结果失败：" + describe_current_exception());
+        return 1;
     }
-    print_error_line(summary_text(state));
     return 0;
 }
 

@@ -1,10 +1,10 @@
 #include "cli/clean_command.hpp"
 
-#include <cstdio>
 #include <string>
 
 #include "cli/output.hpp"
 #include "core/accounts/load_accounts.hpp"
+#include "core/message_text.hpp"
 
 namespace quillmere::cli {
 
@@ -12,8 +12,8 @@ int run_clean(const std::filesystem::path& file) {
     account_list list;
     try {
         list = load_accounts(file);
-    } catch (const load_error& e) {
-        print_error_line(std::string("导入失败：") + e.what());
+    } catch (...) {
+        print_error_line("导入失败：" + describe_current_exception());
         return 1;
     }
     if (list.column) {
@@ -25,7 +25,12 @@ int run_clean(const std::filesystem::path& file) {
                          " 个数字单元格超过 15 位有效数字（第一个在 " + list.imprecise.first_cell +
                          "），表格程序保存时可能已丢失末尾数字；请把该列设为文本格式后重新录入");
     }
-    write_lines(list.accounts);
+    try {
+        write_lines(list.accounts);
+    } catch (...) {
+        print_error_line("写出结果失败：" + describe_current_exception());
+        return 1;
+    }
     print_error_line("原始：" + std::to_string(list.raw_count) + " 条");
     print_error_line("去重后：" + std::to_string(list.accounts.size()) + " 条");
     return 0;

@@ -1,32 +1,59 @@
 #pragma once
 
-#include <cstdio>
+#include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <utility>
 
 namespace quillmere::cli {
 
-inline void print_error_line(std::string_view line) {
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fputc('\n', stderr);
-}
+// One message line on stderr. Control characters are shown escaped: a message may quote a
+// file name, sheet name or header, and none of those may start a line of its own.
+void print_error_line(std::string_view line);
 
-// Each line followed by a line feed, written in large blocks.
+// Bytes gathered into blocks of about a megabyte and handed to `write_block`, which throws
+// write_error when a block cannot be written: a million short lines cost a few hundred writes.
+template <class WriteBlock>
+class block_writer {
+  public:
+    explicit block_writer(WriteBlock write_block) : write_block_(std::move(write_block)) {
+        block_.reserve(block_bytes + 1024);
+    }
+
+    void append(std::string_view bytes) {
+        block_.append(bytes);
+        if (block_.size() >= block_bytes) flush();
+    }
+
+    // Hands over what is gathered; call it once at the end.
+    void flush() {
+        if (!block_.empty()) write_block_(std::string_view(block_));
+        block_.clear();
+    }
+
+  private:
+    static constexpr std::size_t block_bytes = std::size_t{1} << 20;
+    WriteBlock write_block_;
+    std::string block_;
+};
+
+// Writes `bytes` to stdout; throws write_error when they cannot all be written.
+void write_stdout(std::string_view bytes);
+
+// Flushes stdout; throws write_error when the last bytes cannot be written.
+void finish_stdout();
+
+// Each line followed by a line feed on stdout, written in large blocks and flushed; throws
+// write_error when any of it cannot be written.
 template <class Lines>
 void write_lines(const Lines& lines) {
-    std::string block;
-    block.reserve(1 << 20);
+    block_writer out(write_stdout);
     for (const auto& line : lines) {
-        block.append(line);
-        block.push_back('\n');
-        if (block.size() >= (1 << 20)) {
-            std::fwrite(block.data(), 1, block.size(), stdout);
-            block.clear();
-        }
+        out.append(line);
+        out.append("\n");
     }
-    std::fwrite(block.data(), 1, block.size(), stdout);
-    std::fflush(stdout);
+    out.flush();
+    finish_stdout();
 }
 
 }  // namespace quillmere::cli

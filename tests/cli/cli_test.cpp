@@ -78,9 +78,7 @@ TEST_F(cli_check, texts_and_filters) {
               "AB12CD34\tAB12CD36\t疑似错误\t错一位\t与数据库号码高度相似\tAB12CD34\n");
     EXPECT_THAT(run_program(QUILLMERE_CLI, {"check", database, client, "--text", "problems"}).out,
                 ::testing::StartsWith("数据库号码: AB12CD34\t客户提交号码: AB12CD36\t"));
-    // An unknown mode shows every row; an empty text prints nothing at all.
-    EXPECT_EQ(run_program(QUILLMERE_CLI, {"check", database, client, "--filter", "别的"}).out,
-              run_program(QUILLMERE_CLI, {"check", database, client}).out);
+    // An empty text prints nothing at all.
     const std::string one_correct = dir.write("one.txt", "AB12CD34\n").string();
     EXPECT_EQ(
         run_program(QUILLMERE_CLI, {"check", database, one_correct, "--text", "problems"}).out, "");
@@ -100,6 +98,12 @@ TEST_F(cli_check, load_failures_and_usage_errors) {
     EXPECT_EQ(run_program(QUILLMERE_CLI, {"check", database}).exit_code, 2);
     EXPECT_EQ(run_program(QUILLMERE_CLI, {"check", database, client, "--text", "all"}).exit_code,
               2);
+    // A filter that is no status would silently show every row: refused, the valid ones named.
+    const auto bad_filter =
+        run_program(QUILLMERE_CLI, {"check", database, client, "--filter", "别的"});
+    EXPECT_EQ(bad_filter.exit_code, 2);
+    EXPECT_EQ(bad_filter.out, "");
+    EXPECT_THAT(bad_filter.err, HasSubstr("全部,正确,疑似错误,数据库无此账户"));
 }
 
 TEST_F(cli_check, empty_lists_are_allowed) {
@@ -110,6 +114,39 @@ TEST_F(cli_check, empty_lists_are_allowed) {
     const auto no_client = run_program(QUILLMERE_CLI, {"check", database, empty});
     EXPECT_EQ(no_client.exit_code, 0);
     EXPECT_EQ(no_client.out, "");
+}
+
+}  // namespace
+}  // namespace quillmere
+
+namespace quillmere {
+namespace {
+
+TEST(cli_output, a_failed_write_is_an_error) {
+    temp_dir dir;
+    const std::string list = dir.write("list.txt", "AB12CD34\nAB12CD36\n").string();
+    // The program runs with its stdout on a device that is always full.
+    const std::string into_full = "exec \"$0\" \"$@\" >/dev/full";
+    for (const auto& result :
+         {run_program("sh", {"-c", into_full, QUILLMERE_CLI, "clean", list}),
+          run_program("sh", {"-c", into_full, QUILLMERE_CLI, "check", list, list})}) {
+        EXPECT_EQ(result.exit_code, 1);
+        EXPECT_EQ(result.err, "写出结果失败：磁盘空间不足\n");
+    }
+}
+
+TEST(cli_output, control_characters_in_quoted_texts_are_escaped) {
+    temp_dir dir;
+    // A header or a file name may hold a line break; printed as is, it would forge a line.
+    const auto header = run_program(
+        QUILLMERE_CLI,
+        {"clean", dir.write("h.csv", "\"账号\n去重后：999 条\x1b[2J\"\nAB12\n").string()});
+    EXPECT_EQ(header.exit_code, 0);
+    EXPECT_THAT(header.err, HasSubstr("（表头：账号\\n去重后：999 条\\x1b[2J）\n"));
+    const auto name =
+        run_program(QUILLMERE_CLI, {"clean", (dir.path() / "a\n去重后：999 条.txt").string()});
+    EXPECT_EQ(name.exit_code, 1);
+    EXPECT_EQ(name.err, "导入失败：找不到文件“a\\n去重后：999 条.txt”\n");
 }
 
 }  // namespace

@@ -1,0 +1,31 @@
+#include "cli/output.hpp"
+
+#include <cerrno>
+#include <cstdio>
+
+#include "cli/write_error.hpp"
+#include "core/message_text.hpp"
+
+namespace quillmere::cli {
+
+void print_error_line(std::string_view line) {
+    const std::string shown = escape_control_characters(line);
+    std::fwrite(shown.data(), 1, shown.size(), stderr);
+    std::fputc('\n', stderr);
+}
+
+void write_stdout(std::string_view bytes) {
+    errno = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size()) {
+        throw write_error(write_failure_reason_from_errno(errno));
+    }
+}
+
+void finish_stdout() {
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        throw write_error(write_failure_reason_from_errno(errno));
+    }
+}
+
+}  // namespace quillmere::cli

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "core/reconcile/result_row.hpp"
+
+namespace quillmere::cli {
+
+// The result table's column headings, in the order of the fields of result_row.
+inline constexpr std::array<std::string_view, 6> result_headings{
+    "数据库号码", "客户提交号码", "核对状态", "错误类型", "建议说明", "最终修正号码"};
+
+inline std::array<std::string_view, 6> result_fields(const result_row& row) {
+    return {row.db_account, row.client_account,  row.status,
+            row.error_type, row.suggestion_note, row.final_account};
+}
+
+enum class result_format { xlsx, csv };
+
+// The format a result file's name asks for (.xlsx or .csv, any case), or nothing.
+std::optional<result_format> result_format_of(const std::filesystem::path& file);
+
+// Writes the heading row and then rows[i] for each i of `view`, in that order, to `file`
+// (which is replaced). Throws write_error when the file cannot be written or cannot hold the
+// table.
+void write_result_table(const std::filesystem::path& file, result_format format,
+                        const std::vector<result_row>& rows, const std::vector<std::size_t>& view);
+
+// One writer per format.
+void write_result_csv(const std::filesystem::path& file, const std::vector<result_row>& rows,
+                      const std::vector<std::size_t>& view);
+void write_result_xlsx(const std::filesystem::path& file, const std::vector<result_row>& rows,
+                       const std::vector<std::size_t>& view);
+
+}  // namespace quillmere::cli

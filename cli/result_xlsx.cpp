@@ -1,0 +1,219 @@
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <new>
+#include <string>
+#include <string_view>
+
+#include "cli/result_table.hpp"
+#include "cli/utf8_path.hpp"
+#include "cli/write_error.hpp"
+#include "core/reconcile/texts.hpp"
+
+namespace quillmere::cli {
+namespace {
+
+// What one worksheet can hold.
+constexpr std::size_t max_data_rows = LXW_ROW_MAX - 1;  // below the heading row
+constexpr std::size_t max_cell_characters = 32767;
+
+// Column widths are in characters of the default font; a Chinese character takes about two.
+// Long accounts are cut to a width that still fits a screen.
+constexpr double max_column_width = 60;
+constexpr double column_padding = 2;
+
+struct text_measure {
+    std::size_t characters = 0;
+    std::size_t width = 0;
+};
+
+text_measure measure(std::string_view text) {
+    text_measure m;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte & 0xC0) == 0x80) continue;  // continuation byte
+        ++m.characters;
+        m.width += byte >= 0xE0 ? 2 : 1;
+    }
+    return m;
+}
+
+// The widths the columns need, found before anything is written, together with the two
+// limits a worksheet sets: a table that does not fit is refused before the file is begun.
+struct table_layout {
+    std::array<double, 6> widths{};
+    bool needs_zip64 = false;
+};
+
+table_layout lay_out(const std::vector<result_row>& rows, const std::vector<std::size_t>& view) {
+    if (view.size() > max_data_rows) {
+        throw write_error("结果有 " + std::to_string(view.size()) + " 行，超过 XLSX 工作表的上限 " +
+                          std::to_string(max_data_rows) +
+                          " 行；请改用 .csv 文件，或用 --filter 只写出一种状态");
+    }
+    std::array<std::size_t, 6> widest{};
+    for (std::size_t column = 0; column < 6; ++column) {
+        widest[column] = measure(result_headings[column]).width;
+    }
+    // The worksheet's XML, bounded from above: a character may be escaped into seven bytes,
+    // and a cell's markup takes well under a hundred. Past 4 GiB the zip needs ZIP64.
+    std::uint64_t sheet_bytes_bound = 0;
+    for (std::size_t i = 0; i < view.size(); ++i) {
+        const auto fields = result_fields(rows[view[i]]);
+        for (std::size_t column = 0; column < 6; ++column) {
+            const text_measure m = measure(fields[column]);
+            if (m.characters > max_cell_characters) {
+                throw write_error("工作表第 " + std::to_string(i + 2) + " 行的" +
+                                  std::string(result_headings[column]) + "有 " +
+                                  std::to_string(m.characters) +
+                                  " 个字符，超过 XLSX 单元格的上限 " +
+                                  std::to_string(max_cell_characters) + " 个；请改用 .csv 文件");
+            }
+            widest[column] = std::max(widest[column], m.width);
+            sheet_bytes_bound += 7 * std::uint64_t{fields[column].size()} + 100;
+        }
+    }
+    table_layout layout;
+    for (std::size_t column = 0; column < 6; ++column) {
+        layout.widths[column] =
+            std::min(static_cast<double>(widest[column]) + column_padding, max_column_width);
+    }
+    layout.needs_zip64 = sheet_bytes_bound >= (std::uint64_t{1} << 32);
+    return layout;
+}
+
+[[noreturn]] void throw_writer_error(lxw_error error, int error_number) {
+    if (error == LXW_ERROR_MEMORY_MALLOC_FAILED) throw std::bad_alloc();
+    // File errors leave errno behind; the library's own text says less than the system's.
+    if (error_number != 0) throw write_error(write_failure_reason_from_errno(error_number));
+    throw write_error(lxw_strerror(error));
+}
+
+// Every cell is text with the text number format, so long numbers keep every digit even
+// when the operator edits a cell in Excel later.
+lxw_format* text_format(lxw_workbook* book) {
+    lxw_format* format = workbook_add_format(book);
+    if (format == nullptr) throw std::bad_alloc();
+    format_set_num_format_index(format, 49);  // Excel's own text format, "@"
+    return format;
+}
+
+lxw_format* status_format(lxw_workbook* book, lxw_color_t colour) {
+    lxw_format* format = text_format(book);
+    format_set_pattern(format, LXW_PATTERN_SOLID);
+    format_set_bg_color(format, colour);
+    return format;
+}
+
+// Light green, light yellow and light red, as the result window shows them.
+struct row_formats {
+    explicit row_formats(lxw_workbook* book)
+        : heading(text_format(book)),
+          correct(status_format(book, 0xD9F7D9)),
+          suspect(status_format(book, 0xFFF4CC)),
+          missing(status_format(book, 0xFFD6D6)),
+          plain(text_format(book)) {
+        format_set_bold(heading);
+    }
+
+    lxw_format* of(std::string_view status) const {
+        if (status == texts::status_correct) return correct;
+        if (status == texts::status_suspect) return suspect;
+        if (status == texts::status_missing) return missing;
+        return plain;
+    }
+
+    lxw_format* heading;
+    lxw_format* correct;
+    lxw_format* suspect;
+    lxw_format* missing;
+    lxw_format* plain;
+};
+
+// Writes one row of cells; the library wants each text with a terminating null.
+class row_writer {
+  public:
+    explicit row_writer(lxw_worksheet* sheet) : sheet_(sheet) {}
+
+    void write(lxw_row_t row, const std::array<std::string_view, 6>& fields, lxw_format* format) {
+        for (std::size_t column = 0; column < fields.size(); ++column) {
+            cell_.assign(fields[column]);
+            errno = 0;
+            const lxw_error error = worksheet_write_string(
+                sheet_, row, static_cast<lxw_col_t>(column), cell_.c_str(), format);
+            if (error != LXW_NO_ERROR) throw_writer_error(error, errno);
+        }
+    }
+
+  private:
+    lxw_worksheet* sheet_;
+    std::string cell_;
+};
+
+// The open workbook; closing it writes the file. Closed even when writing stops half-way, as
+// the library has no other way to let go of it; the half-written file is then discarded.
+class workbook {
+  public:
+    workbook(const std::filesystem::path& file, bool zip64) {
+        const std::string name = utf8_text(file);
+        // The library keeps the rows of the sheet in temporary files until it zips them: beside
+        // the result, where there is room for it, rather than in a temporary folder that may
+        // be small or held in memory.
+        folder_ = file.has_parent_path() ? utf8_text(file.parent_path()) : std::string(".");
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;
+        options.tmpdir = folder_.data();
+        options.use_zip64 = zip64 ? LXW_TRUE : LXW_FALSE;
+        errno = 0;
+        book_ = workbook_new_opt(name.c_str(), &options);
+        if (book_ == nullptr) throw_writer_error(LXW_ERROR_CREATING_TMPFILE, errno);
+    }
+    ~workbook() {
+        if (book_ != nullptr) workbook_close(book_);
+    }
+    workbook(const workbook&) = delete;
+    workbook& operator=(const workbook&) = delete;
+
+    lxw_workbook* get() const { return book_; }
+
+    void close() {
+        errno = 0;
+        const lxw_error error = workbook_close(book_);
+        book_ = nullptr;
+        if (error != LXW_NO_ERROR) throw_writer_error(error, errno);
+    }
+
+  private:
+    std::string folder_;
+    lxw_workbook* book_ = nullptr;
+};
+
+}  // namespace
+
+void write_result_xlsx(const std::filesystem::path& file, const std::vector<result_row>& rows,
+                       const std::vector<std::size_t>& view) {
+    const table_layout layout = lay_out(rows, view);
+    workbook book(file, layout.needs_zip64);
+    errno = 0;
+    lxw_worksheet* sheet = workbook_add_worksheet(book.get(), nullptr);
+    if (sheet == nullptr) throw_writer_error(LXW_ERROR_CREATING_TMPFILE, errno);
+    const row_formats formats(book.get());
+    for (std::size_t column = 0; column < 6; ++column) {
+        const auto c = static_cast<lxw_col_t>(column);
+        worksheet_set_column(sheet, c, c, layout.widths[column], nullptr);
+    }
+    worksheet_freeze_panes(sheet, 1, 0);
+
+    row_writer writer(sheet);
+    writer.write(0, result_headings, formats.heading);
+    for (std::size_t i = 0; i < view.size(); ++i) {
+        const result_row& row = rows[view[i]];
+        writer.write(static_cast<lxw_row_t>(i + 1), result_fields(row), formats.of(row.status));
+    }
+    book.close();
+}
+
+}  // namespace quillmere::cli

@@ -1,0 +1,54 @@
+// Windows only: the Linux build never compiles this.
+#ifdef _WIN32
+
+#include "cli/windows_console.hpp"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <shellapi.h>
+#include <windows.h>
+
+#include <cwchar>
+
+namespace quillmere::cli {
+namespace {
+
+// UTF-16 to UTF-8. Only an unpaired surrogate, which no keyboard types, has no UTF-8 form.
+std::string to_utf8(const wchar_t* text) {
+    const int length = static_cast<int>(std::wcslen(text));
+    if (length == 0) return {};
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, length, utf8.data(), size, nullptr, nullptr);
+    return utf8;
+}
+
+}  // namespace
+
+utf8_arguments::utf8_arguments(int argc, char** argv) {
+    int count = 0;
+    if (wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
+        for (int i = 0; i < count; ++i) texts_.push_back(to_utf8(wide[i]));
+        LocalFree(wide);
+    } else {
+        texts_.assign(argv, argv + argc);
+    }
+    for (const std::string& text : texts_) pointers_.push_back(text.c_str());
+}
+
+utf8_console::utf8_console() : previous_code_page_(GetConsoleOutputCP()) {
+    SetConsoleOutputCP(CP_UTF8);
+}
+
+utf8_console::~utf8_console() {
+    // 0: the program runs without a console and there is nothing to put back.
+    if (previous_code_page_ != 0) SetConsoleOutputCP(previous_code_page_);
+}
+
+}  // namespace quillmere::cli
+
+#endif

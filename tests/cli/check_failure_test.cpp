@@ -1,0 +1,90 @@
+// The check command run in-process, so that a worker of the check can be made to fail
+// through the test seam of the parallel loops.
+
+#include <gtest/gtest.h>
+
+#include <new>
+#include <stdexcept>
+#include <string>
+
+#include "cli/check_command.hpp"
+#include "core/reconcile/parallel.hpp"
+#include "tests/support/run_program.hpp"
+
+namespace quillmere {
+namespace {
+
+using testing::read_whole;
+using testing::temp_dir;
+
+// Sets the seam for one test and always clears it again.
+class worker_fault {
+  public:
+    explicit worker_fault(void (*fault)(std::size_t)) { worker_fault_for_tests = fault; }
+    ~worker_fault() { worker_fault_for_tests = nullptr; }
+    worker_fault(const worker_fault&) = delete;
+    worker_fault& operator=(const worker_fault&) = delete;
+};
+
+struct command_run {
+    int exit_code = -1;
+    std::string out;
+    std::string err;
+};
+
+cli::check_request check_of(const std::filesystem::path& database,
+                            const std::filesystem::path& client) {
+    cli::check_request request;
+    request.database = database;
+    request.client = client;
+    return request;
+}
+
+command_run run_in_process(const cli::check_request& request) {
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    command_run run;
+    run.exit_code = cli::run_check_command(request);
+    run.out = ::testing::internal::GetCapturedStdout();
+    run.err = ::testing::internal::GetCapturedStderr();
+    return run;
+}
+
+TEST(cli_check_failure, a_failing_worker_ends_the_command_with_a_message) {
+    temp_dir dir;
+    const auto database = dir.write("db.txt", "AB12CD34\nAB12CD35\n");
+    const auto client = dir.write("client.txt", "AB12CD34\nAB12CD36\n");
+    const auto old_result = dir.write("结果.csv", "old");
+    const struct {
+        void (*fault)(std::size_t);
+        std::string message;
+    } cases[]{{[](std::size_t) { throw std::bad_alloc(); }, "核对失败：内存不足\n"},
+              {[](std::size_t) { throw std::runtime_error("U_ILLEGAL_ARGUMENT_ERROR"); },
+               "核对失败：U_ILLEGAL_ARGUMENT_ERROR\n"}};
+    for (const auto& c : cases) {
+        for (const bool to_file : {false, true}) {
+            cli::check_request request = check_of(database, client);
+            if (to_file) request.file = cli::result_file{old_result, cli::result_format::csv};
+            const worker_fault fault(c.fault);
+            const command_run run = run_in_process(request);
+            EXPECT_EQ(run.exit_code, 1);
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(run.err, c.message);
+        }
+    }
+    // The result file asked for was never touched, and nothing was left beside it.
+    EXPECT_EQ(read_whole(old_result), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              3);
+
+    // Without the fault the same run succeeds.
+    const command_run run = run_in_process(check_of(database, client));
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.out,
+              "AB12CD34\tAB12CD34\t正确\t\t完全一致\tAB12CD34\n"
+              "AB12CD34\tAB12CD36\t疑似错误\t错一位\t与数据库号码高度相似\tAB12CD34\n");
+}
+
+}  // namespace
+}  // namespace quillmere
