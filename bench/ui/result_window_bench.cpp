@@ -4,6 +4,7 @@
 //   build/bench/bench/ui/result_window_bench [ROWS]
 #include <QApplication>
 #include <QClipboard>
+#include <QScrollBar>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -117,6 +118,19 @@ void choose_filter(ui::ui_state& ui, std::string_view mode) {
     ui::refresh_tree(ui);
 }
 
+// Pages through the table from the middle of the view as the operator would with Page Down,
+// painting each page before the next.
+constexpr int scrolled_pages = 100;
+
+void scroll_pages(ui::ui_state& ui) {
+    QScrollBar* bar = ui.tree->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    for (int page = 0; page < scrolled_pages; ++page) {
+        bar->setValue(bar->value() + bar->pageStep());
+        ui.tree->viewport()->repaint();
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -145,6 +159,11 @@ int main(int argc, char** argv) {
          {texts::status_correct, texts::status_suspect, texts::status_missing, texts::filter_all}) {
         time_it("filter " + std::string(mode), [&] { choose_filter(ui, mode); });
     }
+    const std::string scroll = "scroll " + std::to_string(scrolled_pages) + " pages, ";
+    time_it(scroll + "全部", [&] { scroll_pages(ui); });
+    choose_filter(ui, texts::status_suspect);
+    time_it(scroll + "疑似错误", [&] { scroll_pages(ui); });
+    choose_filter(ui, texts::filter_all);
     ui.tree->selectRow(0);
     time_it("restore_selected", [&] { ui::restore_selected(ui); });
     time_it("apply_suggestions", [&] { ui::apply_suggestions(ui); });
