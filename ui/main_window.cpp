@@ -12,6 +12,7 @@
 #include "core/accounts/load_accounts.hpp"
 #include "ui/brand.hpp"
 #include "ui/dialogs.hpp"
+#include "ui/guarded.hpp"
 #include "ui/link_label.hpp"
 #include "ui/look.hpp"
 #include "ui/result_window.hpp"
@@ -43,30 +44,32 @@ std::filesystem::path to_path(const QString& file) {
 #endif
 }
 
+// Loads `file` as that side's list, stores it and reports the counts. Anything that fails on
+// the way, storing included, keeps the earlier list, labels and all.
+void import_file(ui_state& ui, const list_side& side, const QString& file) {
+    run_guarded(ui, ui.root, QStringLiteral("导入%1失败：").arg(side.name), [&] {
+        QString raw;
+        QString unique;
+        {
+            const wait_cursor waiting;
+            account_list list = load_accounts(to_path(file));
+            raw = QString::number(list.raw_count);
+            unique = QString::number(list.accounts.size());
+            side.store(ui.state, std::move(list));
+        }
+        (ui.*side.label)
+            ->setText(QStringLiteral("%1：原始 %2 条 / 去重后 %3 条").arg(side.name, raw, unique));
+        ui.ask.show_information(
+            ui.root, QStringLiteral("成功"),
+            QStringLiteral("%1导入成功。\n原始：%2 条\n去重后：%3 条").arg(side.name, raw, unique));
+    });
+}
+
 void import_list(ui_state& ui, const list_side& side) {
     const QString file =
         ui.ask.choose_file(ui.root, QStringLiteral("选择%1文件").arg(side.name), list_file_filters);
     if (file.isEmpty()) return;
-
-    account_list list;
-    try {
-        const wait_cursor waiting;
-        list = load_accounts(to_path(file));
-    } catch (const std::exception& e) {
-        ui.ask.show_error(
-            ui.root, QStringLiteral("错误"),
-            QStringLiteral("导入%1失败：%2").arg(side.name, QString::fromUtf8(e.what())));
-        return;
-    }
-
-    const auto raw = QString::number(list.raw_count);
-    const auto unique = QString::number(list.accounts.size());
-    side.store(ui.state, std::move(list));
-    (ui.*side.label)
-        ->setText(QStringLiteral("%1：原始 %2 条 / 去重后 %3 条").arg(side.name, raw, unique));
-    ui.ask.show_information(
-        ui.root, QStringLiteral("成功"),
-        QStringLiteral("%1导入成功。\n原始：%2 条\n去重后：%3 条").arg(side.name, raw, unique));
+    import_file(ui, side, file);
 }
 
 QLabel* add_label(QVBoxLayout& layout, const QString& text, const QFont& font) {

@@ -9,6 +9,7 @@
 #include "ui/action_panel.hpp"
 #include "ui/brand.hpp"
 #include "ui/dialogs.hpp"
+#include "ui/guarded.hpp"
 #include "ui/look.hpp"
 #include "ui/result_actions.hpp"
 #include "ui/wait_cursor.hpp"
@@ -80,9 +81,17 @@ void start_check(ui_state& ui) {
                             QStringLiteral("请先导入客户提交号码文件"));
         return;
     }
-    const wait_cursor waiting;
-    run_check(ui.state);
-    open_result_window(ui);
+    run_guarded(ui, ui.root, QStringLiteral("核对失败："), [&ui] {
+        const wait_cursor waiting;
+        // The new rows exist before anything is replaced: a check that fails leaves the earlier
+        // window and every correction in it as they were.
+        std::vector<result_row> rows = check_accounts(
+            ui.state.correct_accounts, ui.state.correct_set, ui.state.client_accounts);
+        // The old window reads the old rows until it is gone.
+        delete ui.result_win.data();
+        ui.state.all_rows = std::move(rows);
+        open_result_window(ui);
+    });
 }
 
 void open_result_window(ui_state& ui) {
@@ -119,10 +128,12 @@ void open_result_window(ui_state& ui) {
     ui.tree = tree;
     ui.db_preview_var = panel.preview;
 
-    QObject::connect(filter, &QComboBox::activated, [&ui] { refresh_tree(ui); });
+    QObject::connect(filter, &QComboBox::activated,
+                     [&ui] { run_result_action(ui, [&ui] { refresh_tree(ui); }); });
     QObject::connect(tree->selectionModel(), &QItemSelectionModel::selectionChanged,
-                     [&ui] { on_tree_select(ui); });
-    QObject::connect(tree, &result_table_view::left_double_clicked, [&ui] { edit_selected(ui); });
+                     [&ui] { run_result_action(ui, [&ui] { on_tree_select(ui); }); });
+    QObject::connect(tree, &result_table_view::left_double_clicked,
+                     [&ui] { run_result_action(ui, [&ui] { edit_selected(ui); }); });
 
     refresh_tree(ui);
     window->show();

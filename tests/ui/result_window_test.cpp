@@ -1,7 +1,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <new>
+#include <stdexcept>
 
+#include "core/reconcile/parallel.hpp"
 #include "tests/ui/ui_fixture.hpp"
 
 namespace quillmere::ui::testing {
@@ -160,6 +163,55 @@ TEST_F(ui_test, starting_again_leaves_one_window_with_the_new_rows) {
     EXPECT_EQ(root->findChildren<QWidget*>(QStringLiteral("result_win")).size(), 1);
     EXPECT_EQ(ui.filter_var->currentText(), "全部");
     ASSERT_EQ(table_rows(), 1);
+    EXPECT_EQ(cell(0, 1), "XY98ZW76");
+}
+
+// Makes every worker of the next checks fail with `fault` until it goes out of scope.
+class worker_fault {
+  public:
+    explicit worker_fault(void (*fault)(std::size_t)) { worker_fault_for_tests = fault; }
+    ~worker_fault() { worker_fault_for_tests = nullptr; }
+    worker_fault(const worker_fault&) = delete;
+    worker_fault& operator=(const worker_fault&) = delete;
+};
+
+TEST_F(ui_test, a_failed_check_keeps_the_earlier_window_and_its_corrections) {
+    check(database, client);
+    dialogs.texts.push_back(QStringLiteral("999"));
+    click_row(2);
+    click_result("btn_edit");
+    choose_filter(QStringLiteral("数据库无此账户"));
+    const QPointer<QWidget> first = ui.result_win;
+    import("btn_client", "client2.txt", "XY98ZW76\n");
+
+    struct failure {
+        void (*fault)(std::size_t);
+        const char* message;
+    };
+    for (const failure& f :
+         {failure{[](std::size_t) { throw std::bad_alloc(); }, "核对失败：内存不足"},
+          failure{[](std::size_t) { throw std::runtime_error("坏\n行"); }, "核对失败：坏\\n行"}}) {
+        SCOPED_TRACE(f.message);
+        dialogs.log.clear();
+        {
+            const worker_fault failing(f.fault);
+            click_main("btn_check");
+        }
+        EXPECT_THAT(dialogs.log, ElementsAre(box(kind::error, "错误", f.message)));
+        EXPECT_EQ(dialogs.log[0].parent, root.get());
+        EXPECT_EQ(ui.result_win, first);
+        EXPECT_TRUE(first->isVisible());
+        EXPECT_EQ(ui.filter_var->currentText(), "数据库无此账户");
+        ASSERT_EQ(table_rows(), 1);
+        EXPECT_EQ(cell(0, 5), "999");
+        EXPECT_EQ(state.all_rows.size(), 4u);
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    }
+
+    // The next check that works replaces them.
+    click_main("btn_check");
+    EXPECT_FALSE(first);
+    EXPECT_EQ(table_rows(), 1);
     EXPECT_EQ(cell(0, 1), "XY98ZW76");
 }
 
