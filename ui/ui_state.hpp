@@ -8,6 +8,7 @@
 
 #include "core/app_state.hpp"
 #include "ui/result_table.hpp"
+#include "ui/search_field.hpp"
 
 namespace quillmere::ui {
 
@@ -32,6 +33,8 @@ struct ui_state {
     QPointer<QComboBox> filter_var;  // its current text is the filter mode
     QPointer<QLabel> summary_label;
     QPointer<QLineEdit> db_preview_var;
+    QPointer<search_field> search;
+    QPointer<QLabel> lbl_search_status;  // "未找到" when the last search found nothing
 };
 
 }  // namespace quillmere::ui

@@ -16,6 +16,7 @@
 #include "core/app_state.hpp"
 #include "core/reconcile/result_rules.hpp"
 #include "core/reconcile/texts.hpp"
+#include "ui/find_account.hpp"
 #include "ui/main_window.hpp"
 #include "ui/result_actions.hpp"
 #include "ui/result_window.hpp"
@@ -164,6 +165,11 @@ int main(int argc, char** argv) {
     choose_filter(ui, texts::status_suspect);
     time_it(scroll + "疑似错误", [&] { scroll_pages(ui); });
     choose_filter(ui, texts::filter_all);
+    // Digits no row holds: the search scans the whole view and wraps back to where it began.
+    ui.search->setText(QStringLiteral("314159265358"));
+    time_it("find_account, no row matches", [&] { ui::find_account(ui, false); });
+    ui.search->setText(QString::fromStdString(state.all_rows.back().client_account));
+    time_it("find_account, the last row matches", [&] { ui::find_account(ui, false); });
     ui.tree->selectRow(0);
     time_it("restore_selected", [&] { ui::restore_selected(ui); });
     time_it("apply_suggestions", [&] { ui::apply_suggestions(ui); });
