@@ -26,6 +26,9 @@ struct ui_state {
     QPointer<QWidget> root;
     QPointer<QLabel> lbl_correct;
     QPointer<QLabel> lbl_client;
+    // Under each count label: which column of a table was read, and what it had already lost.
+    QPointer<QLabel> lbl_correct_column;
+    QPointer<QLabel> lbl_client_column;
 
     // The current result window and its parts; null until the first window is built.
     QPointer<QWidget> result_win;
