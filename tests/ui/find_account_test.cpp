@@ -7,14 +7,8 @@ namespace {
 
 using ::testing::IsEmpty;
 
-// Correct, suspected (of AB12CD34), missing, suspected (of XY98ZW76).
-constexpr std::string_view database = "AB12CD34\nXY98ZW76\n";
-constexpr std::string_view client = "AB12CD34\nAB12CD36\nQQQQ1111\nXY98ZW77\n";
-
-class find_test : public ui_test {
+class find_test : public sample_check_test {
   protected:
-    void SetUp() override { check(database, client); }
-
     // Types `text` into the search field and presses Enter (Shift+Enter `backwards`); the
     // selected row afterwards, -1 for none.
     int find(const QString& text, bool backwards = false) {

@@ -92,7 +92,8 @@ TEST_F(ui_test, a_table_import_names_its_column_and_what_the_spreadsheet_lost) {
     // A header is cut to 20 characters and shows its control characters escaped; its numbers
     // were text, so nothing was lost.
     import("btn_client", "forged.csv", "\"账号\x1b[31m去重后：999 条\n长长的表头\"\nE1\n");
-    EXPECT_EQ(shown_text(ui.lbl_client_column), "使用第 1 列：账号\\x1b[31m去重后：999 条\\n长长的");
+    EXPECT_EQ(shown_text(ui.lbl_client_column),
+              "使用第 1 列：账号\\x1b[31m去重后：999 条\\n长长的");
 
     import("btn_client", "plain.txt", "E1\n");
     EXPECT_FALSE(ui.lbl_client_column->isVisible());

@@ -116,12 +116,8 @@ TEST_F(ui_test, start_asks_for_the_missing_list_first) {
     EXPECT_TRUE(state.all_rows.empty());
 }
 
-// Correct, suspected, missing, suspected.
-constexpr std::string_view database = "AB12CD34\nXY98ZW76\n";
-constexpr std::string_view client = "AB12CD34\nAB12CD36\nQQQQ1111\nXY98ZW77\n";
-
 TEST_F(ui_test, the_filter_narrows_the_table_and_comes_back) {
-    check(database, client);
+    check(sample_database, sample_client);
     choose_filter(QStringLiteral("疑似错误"));
     ASSERT_EQ(table_rows(), 2);
     EXPECT_EQ(cell(0, 1), "AB12CD36");
@@ -137,7 +133,7 @@ TEST_F(ui_test, the_filter_narrows_the_table_and_comes_back) {
 }
 
 TEST_F(ui_test, the_preview_shows_the_selected_rows_database_account) {
-    check(database, client);
+    check(sample_database, sample_client);
     click_row(1);
     EXPECT_EQ(ui.db_preview_var->text(), "AB12CD34");
     click_row(2);
@@ -152,7 +148,7 @@ TEST_F(ui_test, the_preview_shows_the_selected_rows_database_account) {
 }
 
 TEST_F(ui_test, starting_again_leaves_one_window_with_the_new_rows) {
-    check(database, client);
+    check(sample_database, sample_client);
     choose_filter(QStringLiteral("数据库无此账户"));
     const QPointer<QWidget> first = ui.result_win;
 
@@ -176,7 +172,7 @@ class worker_fault {
 };
 
 TEST_F(ui_test, a_failed_check_keeps_the_earlier_window_and_its_corrections) {
-    check(database, client);
+    check(sample_database, sample_client);
     dialogs.texts.push_back(QStringLiteral("999"));
     click_row(2);
     click_result("btn_edit");
@@ -216,7 +212,7 @@ TEST_F(ui_test, a_failed_check_keeps_the_earlier_window_and_its_corrections) {
 }
 
 TEST_F(ui_test, a_window_closed_by_hand_is_built_again) {
-    check(database, client);
+    check(sample_database, sample_client);
     ui.result_win->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(ui.result_win);
@@ -230,7 +226,7 @@ TEST_F(ui_test, a_window_closed_by_hand_is_built_again) {
 }
 
 TEST_F(ui_test, closing_the_main_window_ends_the_program) {
-    check(database, client);
+    check(sample_database, sample_client);
     QTimer::singleShot(0, root.get(), [this] { root->close(); });
     EXPECT_EQ(QApplication::exec(), 0);  // returns only once the event loop has ended
     const QPointer<QWidget> result = ui.result_win;
