@@ -10,7 +10,6 @@ search_field::search_field(QWidget* parent) : QLineEdit(parent), normal_(palette
     const QString name = QStringLiteral("查找账号");
     setPlaceholderText(name);
     setAccessibleName(name);
-    setClearButtonEnabled(true);
     connect(this, &QLineEdit::textEdited, this, [this] { show_found(true); });
 }
 
