@@ -3,9 +3,12 @@
 namespace quillmere {
 
 void set_correct_list(app_state& state, account_list list) {
+    // The set is built before anything is replaced: running out of memory here keeps the old list.
+    account_positions set;
+    set.rebuild(list.accounts);
     state.correct_raw_count = list.raw_count;
     state.correct_accounts = std::move(list.accounts);
-    state.correct_set.rebuild(state.correct_accounts);
+    state.correct_set = std::move(set);
 }
 
 void set_client_list(app_state& state, account_list list) {

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <array>
 
+#include "ui/guarded.hpp"
 #include "ui/look.hpp"
 #include "ui/result_actions.hpp"
 
@@ -95,7 +96,8 @@ action_panel build_action_panel(ui_state& ui) {
         auto* button = new QPushButton(QString::fromUtf16(action.text));
         button->setObjectName(QLatin1String(action.name));
         set_button_size(*button, 20, 2);
-        QObject::connect(button, &QPushButton::clicked, [&ui, run = action.run] { run(ui); });
+        QObject::connect(button, &QPushButton::clicked,
+                         [&ui, run = action.run] { run_result_action(ui, [&] { run(ui); }); });
         layout->addSpacing(6);
         layout->addWidget(button, 0, Qt::AlignHCenter);
         layout->addSpacing(6);

@@ -11,7 +11,10 @@
 
 #include "core/accounts/load_accounts.hpp"
 #include "ui/brand.hpp"
+#include "ui/column_note.hpp"
 #include "ui/dialogs.hpp"
+#include "ui/file_drop_target.hpp"
+#include "ui/guarded.hpp"
 #include "ui/link_label.hpp"
 #include "ui/look.hpp"
 #include "ui/result_window.hpp"
@@ -27,13 +30,14 @@ const QString list_file_filters = QStringLiteral(
 struct list_side {
     QString name;  // "数据库号码" or "客户提交号码": every text of the import is built on it
     QPointer<QLabel> ui_state::*label;
+    QPointer<QLabel> ui_state::*column_label;
     void (*store)(app_state&, account_list);
 };
 
 const list_side correct_side{QStringLiteral("数据库号码"), &ui_state::lbl_correct,
-                             &set_correct_list};
+                             &ui_state::lbl_correct_column, &set_correct_list};
 const list_side client_side{QStringLiteral("客户提交号码"), &ui_state::lbl_client,
-                            &set_client_list};
+                            &ui_state::lbl_client_column, &set_client_list};
 
 std::filesystem::path to_path(const QString& file) {
 #ifdef _WIN32
@@ -43,30 +47,58 @@ std::filesystem::path to_path(const QString& file) {
 #endif
 }
 
+// Loads `file` as that side's list, stores it and reports the counts. Anything that fails on
+// the way, storing included, keeps the earlier list, labels and all.
+void import_file(ui_state& ui, const list_side& side, const QString& file) {
+    run_guarded(ui, ui.root, QStringLiteral("导入%1失败：").arg(side.name), [&] {
+        QString raw;
+        QString unique;
+        QString note;
+        {
+            const wait_cursor waiting;
+            account_list list = load_accounts(to_path(file));
+            raw = QString::number(list.raw_count);
+            unique = QString::number(list.accounts.size());
+            note = column_note(list);
+            side.store(ui.state, std::move(list));
+        }
+        (ui.*side.label)
+            ->setText(QStringLiteral("%1：原始 %2 条 / 去重后 %3 条").arg(side.name, raw, unique));
+        QLabel* column = ui.*side.column_label;
+        column->setText(note);
+        column->setVisible(!note.isEmpty());
+        ui.ask.show_information(
+            ui.root, QStringLiteral("成功"),
+            QStringLiteral("%1导入成功。\n原始：%2 条\n去重后：%3 条").arg(side.name, raw, unique));
+    });
+}
+
 void import_list(ui_state& ui, const list_side& side) {
     const QString file =
         ui.ask.choose_file(ui.root, QStringLiteral("选择%1文件").arg(side.name), list_file_filters);
     if (file.isEmpty()) return;
+    import_file(ui, side, file);
+}
 
-    account_list list;
-    try {
-        const wait_cursor waiting;
-        list = load_accounts(to_path(file));
-    } catch (const std::exception& e) {
-        ui.ask.show_error(
-            ui.root, QStringLiteral("错误"),
-            QStringLiteral("导入%1失败：%2").arg(side.name, QString::fromUtf8(e.what())));
-        return;
-    }
+// The grey line under a count label that names the column a table's accounts came from.
+QLabel* add_column_line(QVBoxLayout& layout, const char* name) {
+    auto* line = new QLabel;
+    line->setObjectName(QLatin1String(name));
+    line->setFont(arial(9));
+    line->setTextFormat(Qt::RichText);
+    line->setWordWrap(true);
+    line->setAlignment(Qt::AlignHCenter);
+    line->hide();
+    layout.addWidget(line);
+    return line;
+}
 
-    const auto raw = QString::number(list.raw_count);
-    const auto unique = QString::number(list.accounts.size());
-    side.store(ui.state, std::move(list));
-    (ui.*side.label)
-        ->setText(QStringLiteral("%1：原始 %2 条 / 去重后 %3 条").arg(side.name, raw, unique));
-    ui.ask.show_information(
-        ui.root, QStringLiteral("成功"),
-        QStringLiteral("%1导入成功。\n原始：%2 条\n去重后：%3 条").arg(side.name, raw, unique));
+// Both the import button and its count label take a dropped file for that side.
+void accept_dropped_files(ui_state& ui, const list_side& side, QWidget& button, QWidget& label) {
+    auto* target = new file_drop_target(
+        [&ui, &side](const QString& file) { import_file(ui, side, file); }, &button);
+    target->watch(button);
+    target->watch(label);
 }
 
 QLabel* add_label(QVBoxLayout& layout, const QString& text, const QFont& font) {
@@ -144,11 +176,13 @@ std::unique_ptr<QWidget> build_main_window(ui_state& ui) {
         add_wide_button(*layout, "btn_correct", QStringLiteral("导入数据库号码"), 8);
     QLabel* lbl_correct = add_label(*layout, QStringLiteral("数据库号码：未导入"), arial(11));
     lbl_correct->setObjectName(QStringLiteral("lbl_correct"));
+    QLabel* lbl_correct_column = add_column_line(*layout, "lbl_correct_column");
 
     QPushButton* btn_client =
         add_wide_button(*layout, "btn_client", QStringLiteral("导入客户提交号码"), 14);
     QLabel* lbl_client = add_label(*layout, QStringLiteral("客户提交号码：未导入"), arial(11));
     lbl_client->setObjectName(QStringLiteral("lbl_client"));
+    QLabel* lbl_client_column = add_column_line(*layout, "lbl_client_column");
 
     QPushButton* btn_check = add_wide_button(*layout, "btn_check", QStringLiteral("开始核对"), 24);
 
@@ -169,6 +203,10 @@ std::unique_ptr<QWidget> build_main_window(ui_state& ui) {
     ui.root = root.get();
     ui.lbl_correct = lbl_correct;
     ui.lbl_client = lbl_client;
+    ui.lbl_correct_column = lbl_correct_column;
+    ui.lbl_client_column = lbl_client_column;
+    accept_dropped_files(ui, correct_side, *btn_correct, *lbl_correct);
+    accept_dropped_files(ui, client_side, *btn_client, *lbl_client);
     QObject::connect(btn_correct, &QPushButton::clicked, [&ui] { choose_correct_file(ui); });
     QObject::connect(btn_client, &QPushButton::clicked, [&ui] { choose_client_file(ui); });
     QObject::connect(btn_check, &QPushButton::clicked, [&ui] { start_check(ui); });

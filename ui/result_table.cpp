@@ -7,9 +7,11 @@
 #include <QString>
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <numeric>
 #include <string_view>
 
+#include "core/reconcile/difference_marks.hpp"
 #include "core/reconcile/texts.hpp"
 #include "ui/look.hpp"
 
@@ -64,6 +66,47 @@ QVariant status_background(std::string_view status) {
     return {};
 }
 
+// Code point positions as positions in the UTF-16 `text`.
+QList<int> utf16_positions(const QString& text, const std::vector<std::size_t>& code_points) {
+    QList<int> positions;
+    positions.reserve(static_cast<qsizetype>(code_points.size()));
+    std::size_t code_point = 0;
+    int unit = 0;
+    for (std::size_t wanted : code_points) {
+        while (code_point < wanted && unit < text.size()) {
+            unit += text.at(unit).isHighSurrogate() && unit + 1 < text.size() ? 2 : 1;
+            ++code_point;
+        }
+        positions.push_back(unit);
+    }
+    return positions;
+}
+
+// The marks of the database (column 0) or client (column 1) cell of a suspected error; nothing
+// for every other cell. Worked out for each cell as it is painted, never kept: a million rows
+// cost nothing until they are scrolled into view.
+QVariant marks_of(const result_row& row, int column) {
+    if (column > 1 || row.status != texts::status_suspect || row.db_account.empty()) return {};
+    const difference_marks marks = mark_differences(row.client_account, row.db_account);
+    const text_differences& cell = column == 0 ? marks.b : marks.a;
+    const QString text = field(row, column);
+    return QVariant::fromValue(
+        account_marks{utf16_positions(text, cell.characters), utf16_positions(text, cell.gaps)});
+}
+
+using account_searcher = std::boyer_moore_horspool_searcher<std::string_view::const_iterator>;
+
+// Whether the row shows the searched account in its client, database or final account cell.
+bool shows_account(const result_row& row, std::size_t length, const account_searcher& search) {
+    auto holds = [length, &search](std::string_view text) {
+        return text.size() >= length && std::search(text.begin(), text.end(), search) != text.end();
+    };
+    // A correct row's database account is its client account: one look at it is enough.
+    return holds(row.client_account) ||
+           (row.status != texts::status_correct && holds(row.db_account)) ||
+           holds(row.final_account);
+}
+
 }  // namespace
 
 result_table_model::result_table_model(const std::vector<result_row>& all_rows, QObject* parent)
@@ -77,6 +120,27 @@ void result_table_model::show_rows(std::vector<std::size_t> positions) {
 
 std::size_t result_table_model::id_at(int table_row) const {
     return all_rows_[positions_[static_cast<std::size_t>(table_row)]].id;
+}
+
+std::optional<int> result_table_model::find_account(std::string_view account, int from,
+                                                    bool backwards) const {
+    const auto count = static_cast<std::ptrdiff_t>(positions_.size());
+    if (count == 0) return std::nullopt;
+    // Horspool skips ahead on a mismatch: over a million rows it beats find, which tries every
+    // position.
+    const account_searcher search(account.begin(), account.end());
+    const std::ptrdiff_t step = backwards ? -1 : 1;
+    std::ptrdiff_t row = from < 0 ? (backwards ? count - 1 : 0) : (from + step + count) % count;
+    for (std::ptrdiff_t visited = 0; visited < count; ++visited) {
+        if (shows_account(all_rows_[positions_[static_cast<std::size_t>(row)]], account.size(),
+                          search)) {
+            return static_cast<int>(row);
+        }
+        row += step;
+        if (row == count) row = 0;
+        if (row < 0) row = count - 1;
+    }
+    return std::nullopt;
 }
 
 int result_table_model::rowCount(const QModelIndex& parent) const {
@@ -97,6 +161,8 @@ QVariant result_table_model::data(const QModelIndex& index, int role) const {
             return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
         case Qt::BackgroundRole:
             return status_background(row.status);
+        case account_marks_role:
+            return marks_of(row, index.column());
         default:
             return {};
     }

@@ -1,15 +1,27 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QList>
 #include <QTableView>
 #include <cstddef>
-#include <functional>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "core/reconcile/result_row.hpp"
 
 namespace quillmere::ui {
+
+// Where an account cell of a suspected error differs from the account beside it, as positions
+// in the cell's text (UTF-16): characters to draw in red bold, and places where a character is
+// missing. Only the painting reads it; the cell's text and every copied text stay plain.
+struct account_marks {
+    QList<int> characters;
+    QList<int> gaps;
+};
+
+// The model role of account_marks: set for the database and client cells of suspected errors.
+constexpr int account_marks_role = Qt::UserRole + 1;
 
 // The result table's rows: the rows of all_rows that the current filter shows, read in place.
 // A rebuild replaces the whole list of positions at once.
@@ -24,6 +36,11 @@ class result_table_model final : public QAbstractTableModel {
 
     // The id of the row shown at `table_row`.
     std::size_t id_at(int table_row) const;
+
+    // The first table row after `from` (before it, `backwards`), wrapping around and ending
+    // with `from` itself, whose client, database or final account contains `account`. `from`
+    // may be -1: the search then starts at the first row (backwards, at the last).
+    std::optional<int> find_account(std::string_view account, int from, bool backwards) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -58,3 +75,5 @@ class result_table_view final : public QTableView {
 };
 
 }  // namespace quillmere::ui
+
+Q_DECLARE_METATYPE(quillmere::ui::account_marks)

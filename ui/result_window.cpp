@@ -1,6 +1,7 @@
 #include "ui/result_window.hpp"
 
 #include <QHBoxLayout>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "core/reconcile/check_run.hpp"
@@ -9,7 +10,10 @@
 #include "ui/action_panel.hpp"
 #include "ui/brand.hpp"
 #include "ui/dialogs.hpp"
+#include "ui/find_account.hpp"
+#include "ui/guarded.hpp"
 #include "ui/look.hpp"
+#include "ui/marked_account_delegate.hpp"
 #include "ui/result_actions.hpp"
 #include "ui/wait_cursor.hpp"
 
@@ -37,7 +41,14 @@ QLabel* summary_band(QVBoxLayout& window, const ui_state& ui) {
     return summary;
 }
 
-QComboBox* filter_band(QVBoxLayout& window) {
+struct filter_widgets {
+    QComboBox* filter;
+    search_field* search;
+    QLabel* search_status;
+};
+
+// The filter, and to its right the account search with the "未找到" beside it.
+filter_widgets filter_band(QVBoxLayout& window) {
     auto* label = new QLabel(QStringLiteral("筛选："));
     label->setFont(arial(10, true));
     auto* filter = new QComboBox;
@@ -49,12 +60,23 @@ QComboBox* filter_band(QVBoxLayout& window) {
     filter->setMinimumContentsLength(14);
     filter->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
 
+    auto* search = new search_field;
+    search->setObjectName(QStringLiteral("search"));
+    search->setFixedWidth(text_units(search->font(), 28, 1).width());
+    auto* status = new QLabel;
+    status->setObjectName(QStringLiteral("lbl_search_status"));
+    set_text_colour(*status, QColor(QStringLiteral("#c00000")));
+
     QHBoxLayout* layout = band(window, 10, 5, 10, 5);
     layout->addWidget(label);
     layout->addSpacing(8);
     layout->addWidget(filter);
+    layout->addSpacing(24);
+    layout->addWidget(search);
+    layout->addSpacing(8);
+    layout->addWidget(status);
     layout->addStretch(1);
-    return filter;
+    return {filter, search, status};
 }
 
 void footer_band(QVBoxLayout& window) {
@@ -80,9 +102,17 @@ void start_check(ui_state& ui) {
                             QStringLiteral("请先导入客户提交号码文件"));
         return;
     }
-    const wait_cursor waiting;
-    run_check(ui.state);
-    open_result_window(ui);
+    run_guarded(ui, ui.root, QStringLiteral("核对失败："), [&ui] {
+        const wait_cursor waiting;
+        // The new rows exist before anything is replaced: a check that fails leaves the earlier
+        // window and every correction in it as they were.
+        std::vector<result_row> rows = check_accounts(
+            ui.state.correct_accounts, ui.state.correct_set, ui.state.client_accounts);
+        // The old window reads the old rows until it is gone.
+        delete ui.result_win.data();
+        ui.state.all_rows = std::move(rows);
+        open_result_window(ui);
+    });
 }
 
 void open_result_window(ui_state& ui) {
@@ -99,11 +129,15 @@ void open_result_window(ui_state& ui) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     QLabel* summary = summary_band(*layout, ui);
-    QComboBox* filter = filter_band(*layout);
+    const filter_widgets filtering = filter_band(*layout);
+    QComboBox* filter = filtering.filter;
 
     auto* tree = new result_table_view;
     tree->setObjectName(QStringLiteral("tree"));
     tree->setModel(new result_table_model(ui.state.all_rows, tree));
+    auto* marked = new marked_account_delegate(tree);
+    tree->setItemDelegateForColumn(0, marked);
+    tree->setItemDelegateForColumn(1, marked);
     const action_panel panel = build_action_panel(ui);
     QHBoxLayout* body = band(*layout, 10, 10, 10, 10);
     body->addWidget(tree, 1);
@@ -118,11 +152,25 @@ void open_result_window(ui_state& ui) {
     ui.filter_var = filter;
     ui.tree = tree;
     ui.db_preview_var = panel.preview;
+    ui.search = filtering.search;
+    ui.lbl_search_status = filtering.search_status;
 
-    QObject::connect(filter, &QComboBox::activated, [&ui] { refresh_tree(ui); });
+    QObject::connect(filter, &QComboBox::activated,
+                     [&ui] { run_result_action(ui, [&ui] { refresh_tree(ui); }); });
     QObject::connect(tree->selectionModel(), &QItemSelectionModel::selectionChanged,
-                     [&ui] { on_tree_select(ui); });
-    QObject::connect(tree, &result_table_view::left_double_clicked, [&ui] { edit_selected(ui); });
+                     [&ui] { run_result_action(ui, [&ui] { on_tree_select(ui); }); });
+    QObject::connect(tree, &result_table_view::left_double_clicked,
+                     [&ui] { run_result_action(ui, [&ui] { edit_selected(ui); }); });
+    QObject::connect(filtering.search, &search_field::search_requested, [&ui](bool backwards) {
+        run_result_action(ui, [&ui, backwards] { find_account(ui, backwards); });
+    });
+    QObject::connect(filtering.search, &QLineEdit::textEdited, filtering.search_status,
+                     &QLabel::clear);
+    QObject::connect(new QShortcut(QKeySequence::Find, window), &QShortcut::activated,
+                     [search = filtering.search] {
+                         search->setFocus(Qt::ShortcutFocusReason);
+                         search->selectAll();
+                     });
 
     refresh_tree(ui);
     window->show();

@@ -50,9 +50,11 @@ class scripted_dialogs final : public dialogs {
   private:
     template <class T>
     static std::optional<T> next(std::deque<T>& answers) {
-        if (answers.empty()) return std::nullopt;
-        T answer = std::move(answers.front());
-        answers.pop_front();
+        std::optional<T> answer;
+        if (!answers.empty()) {
+            answer.emplace(std::move(answers.front()));
+            answers.pop_front();
+        }
         return answer;
     }
 };

@@ -8,6 +8,7 @@
 
 #include "core/app_state.hpp"
 #include "ui/result_table.hpp"
+#include "ui/search_field.hpp"
 
 namespace quillmere::ui {
 
@@ -25,6 +26,9 @@ struct ui_state {
     QPointer<QWidget> root;
     QPointer<QLabel> lbl_correct;
     QPointer<QLabel> lbl_client;
+    // Under each count label: which column of a table was read, and what it had already lost.
+    QPointer<QLabel> lbl_correct_column;
+    QPointer<QLabel> lbl_client_column;
 
     // The current result window and its parts; null until the first window is built.
     QPointer<QWidget> result_win;
@@ -32,6 +36,8 @@ struct ui_state {
     QPointer<QComboBox> filter_var;  // its current text is the filter mode
     QPointer<QLabel> summary_label;
     QPointer<QLineEdit> db_preview_var;
+    QPointer<search_field> search;
+    QPointer<QLabel> lbl_search_status;  // "未找到" when the last search found nothing
 };
 
 }  // namespace quillmere::ui

@@ -4,6 +4,7 @@
 //   build/bench/bench/ui/result_window_bench [ROWS]
 #include <QApplication>
 #include <QClipboard>
+#include <QScrollBar>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "core/app_state.hpp"
 #include "core/reconcile/result_rules.hpp"
 #include "core/reconcile/texts.hpp"
+#include "ui/find_account.hpp"
 #include "ui/main_window.hpp"
 #include "ui/result_actions.hpp"
 #include "ui/result_window.hpp"
@@ -117,6 +119,19 @@ void choose_filter(ui::ui_state& ui, std::string_view mode) {
     ui::refresh_tree(ui);
 }
 
+// Pages through the table from the middle of the view as the operator would with Page Down,
+// painting each page before the next.
+constexpr int scrolled_pages = 100;
+
+void scroll_pages(ui::ui_state& ui) {
+    QScrollBar* bar = ui.tree->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    for (int page = 0; page < scrolled_pages; ++page) {
+        bar->setValue(bar->value() + bar->pageStep());
+        ui.tree->viewport()->repaint();
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -145,6 +160,16 @@ int main(int argc, char** argv) {
          {texts::status_correct, texts::status_suspect, texts::status_missing, texts::filter_all}) {
         time_it("filter " + std::string(mode), [&] { choose_filter(ui, mode); });
     }
+    const std::string scroll = "scroll " + std::to_string(scrolled_pages) + " pages, ";
+    time_it(scroll + "全部", [&] { scroll_pages(ui); });
+    choose_filter(ui, texts::status_suspect);
+    time_it(scroll + "疑似错误", [&] { scroll_pages(ui); });
+    choose_filter(ui, texts::filter_all);
+    // Digits no row holds: the search scans the whole view and wraps back to where it began.
+    ui.search->setText(QStringLiteral("314159265358"));
+    time_it("find_account, no row matches", [&] { ui::find_account(ui, false); });
+    ui.search->setText(QString::fromStdString(state.all_rows.back().client_account));
+    time_it("find_account, the last row matches", [&] { ui::find_account(ui, false); });
     ui.tree->selectRow(0);
     time_it("restore_selected", [&] { ui::restore_selected(ui); });
     time_it("apply_suggestions", [&] { ui::apply_suggestions(ui); });

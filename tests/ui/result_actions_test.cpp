@@ -6,14 +6,8 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-// Correct, suspected, missing, suspected.
-constexpr std::string_view database = "AB12CD34\nXY98ZW76\n";
-constexpr std::string_view client = "AB12CD34\nAB12CD36\nQQQQ1111\nXY98ZW77\n";
-
-class actions_test : public ui_test {
+class actions_test : public sample_check_test {
   protected:
-    void SetUp() override { check(database, client); }
-
     void edit_row(int row, const QString& typed) {
         dialogs.texts.push_back(typed);
         double_click_row(row);

@@ -1,7 +1,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <new>
+#include <stdexcept>
 
+#include "core/reconcile/parallel.hpp"
 #include "tests/ui/ui_fixture.hpp"
 
 namespace quillmere::ui::testing {
@@ -113,12 +116,8 @@ TEST_F(ui_test, start_asks_for_the_missing_list_first) {
     EXPECT_TRUE(state.all_rows.empty());
 }
 
-// Correct, suspected, missing, suspected.
-constexpr std::string_view database = "AB12CD34\nXY98ZW76\n";
-constexpr std::string_view client = "AB12CD34\nAB12CD36\nQQQQ1111\nXY98ZW77\n";
-
 TEST_F(ui_test, the_filter_narrows_the_table_and_comes_back) {
-    check(database, client);
+    check(sample_database, sample_client);
     choose_filter(QStringLiteral("疑似错误"));
     ASSERT_EQ(table_rows(), 2);
     EXPECT_EQ(cell(0, 1), "AB12CD36");
@@ -134,7 +133,7 @@ TEST_F(ui_test, the_filter_narrows_the_table_and_comes_back) {
 }
 
 TEST_F(ui_test, the_preview_shows_the_selected_rows_database_account) {
-    check(database, client);
+    check(sample_database, sample_client);
     click_row(1);
     EXPECT_EQ(ui.db_preview_var->text(), "AB12CD34");
     click_row(2);
@@ -149,7 +148,7 @@ TEST_F(ui_test, the_preview_shows_the_selected_rows_database_account) {
 }
 
 TEST_F(ui_test, starting_again_leaves_one_window_with_the_new_rows) {
-    check(database, client);
+    check(sample_database, sample_client);
     choose_filter(QStringLiteral("数据库无此账户"));
     const QPointer<QWidget> first = ui.result_win;
 
@@ -163,8 +162,57 @@ TEST_F(ui_test, starting_again_leaves_one_window_with_the_new_rows) {
     EXPECT_EQ(cell(0, 1), "XY98ZW76");
 }
 
+// Makes every worker of the next checks fail with `fault` until it goes out of scope.
+class worker_fault {
+  public:
+    explicit worker_fault(void (*fault)(std::size_t)) { worker_fault_for_tests = fault; }
+    ~worker_fault() { worker_fault_for_tests = nullptr; }
+    worker_fault(const worker_fault&) = delete;
+    worker_fault& operator=(const worker_fault&) = delete;
+};
+
+TEST_F(ui_test, a_failed_check_keeps_the_earlier_window_and_its_corrections) {
+    check(sample_database, sample_client);
+    dialogs.texts.push_back(QStringLiteral("999"));
+    click_row(2);
+    click_result("btn_edit");
+    choose_filter(QStringLiteral("数据库无此账户"));
+    const QPointer<QWidget> first = ui.result_win;
+    import("btn_client", "client2.txt", "XY98ZW76\n");
+
+    struct failure {
+        void (*fault)(std::size_t);
+        const char* message;
+    };
+    for (const failure& f :
+         {failure{[](std::size_t) { throw std::bad_alloc(); }, "核对失败：内存不足"},
+          failure{[](std::size_t) { throw std::runtime_error("坏\n行"); }, "核对失败：坏\\n行"}}) {
+        SCOPED_TRACE(f.message);
+        dialogs.log.clear();
+        {
+            const worker_fault failing(f.fault);
+            click_main("btn_check");
+        }
+        EXPECT_THAT(dialogs.log, ElementsAre(box(kind::error, "错误", f.message)));
+        EXPECT_EQ(dialogs.log[0].parent, root.get());
+        EXPECT_EQ(ui.result_win, first);
+        EXPECT_TRUE(first->isVisible());
+        EXPECT_EQ(ui.filter_var->currentText(), "数据库无此账户");
+        ASSERT_EQ(table_rows(), 1);
+        EXPECT_EQ(cell(0, 5), "999");
+        EXPECT_EQ(state.all_rows.size(), 4u);
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    }
+
+    // The next check that works replaces them.
+    click_main("btn_check");
+    EXPECT_FALSE(first);
+    EXPECT_EQ(table_rows(), 1);
+    EXPECT_EQ(cell(0, 1), "XY98ZW76");
+}
+
 TEST_F(ui_test, a_window_closed_by_hand_is_built_again) {
-    check(database, client);
+    check(sample_database, sample_client);
     ui.result_win->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(ui.result_win);
@@ -178,7 +226,7 @@ TEST_F(ui_test, a_window_closed_by_hand_is_built_again) {
 }
 
 TEST_F(ui_test, closing_the_main_window_ends_the_program) {
-    check(database, client);
+    check(sample_database, sample_client);
     QTimer::singleShot(0, root.get(), [this] { root->close(); });
     EXPECT_EQ(QApplication::exec(), 0);  // returns only once the event loop has ended
     const QPointer<QWidget> result = ui.result_win;

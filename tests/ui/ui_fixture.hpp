@@ -111,6 +111,17 @@ class ui_test : public ::testing::Test {
     quillmere::testing::temp_dir files;
 };
 
+// Lists whose check gives one row of each status and a second suspected error: correct,
+// suspected (of AB12CD34), missing, suspected (of XY98ZW76).
+inline constexpr std::string_view sample_database = "AB12CD34\nXY98ZW76\n";
+inline constexpr std::string_view sample_client = "AB12CD34\nAB12CD36\nQQQQ1111\nXY98ZW77\n";
+
+// A result window over the sample lists.
+class sample_check_test : public ui_test {
+  protected:
+    void SetUp() override { check(sample_database, sample_client); }
+};
+
 // A box or dialog of `what` kind with that title and text.
 MATCHER_P3(box, what, title, text, "") {
     return arg.what == what && arg.title == QString::fromUtf8(title) &&

@@ -1,5 +1,6 @@
 // Renders the main window after both imports and the result window of a check whose rows show
-// every status and every kind of error, as the operator sees them. Run it offscreen:
+// every status and every kind of error, the digits where suspected errors differ marked, as the
+// operator sees them. Run it offscreen:
 //   QT_QPA_PLATFORM=offscreen quillmere-screenshots docs
 #include <QApplication>
 #include <QDir>
@@ -80,7 +81,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     start_check(ui);
-    ui.tree->selectRow(2);
+    // A correct row selected fills the preview and leaves the yellow rows below it, with their
+    // differing digits marked, in their own colour.
+    ui.tree->selectRow(1);
     QApplication::processEvents();
 
     return save(*root, out, QStringLiteral("main-window.png")) &&

@@ -1,0 +1,111 @@
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTextDocument>
+#include <QUrl>
+#include <filesystem>
+
+#include "tests/ui/ui_fixture.hpp"
+
+namespace quillmere::ui::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+QUrl url_of(const std::filesystem::path& file) {
+    return QUrl::fromLocalFile(QString::fromStdString(file.string()));
+}
+
+// Drags `urls` over `target` and drops them there, as a file manager would; whether the drag
+// was welcome.
+bool drop(QWidget* target, const QList<QUrl>& urls) {
+    QMimeData data;
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(4, 4), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent dropped(QPointF(4, 4), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &dropped);
+    QCoreApplication::processEvents();
+    return enter.isAccepted();
+}
+
+// What a rich-text label shows.
+std::string shown_text(const QLabel* label) {
+    QTextDocument document;
+    document.setHtml(label->text());
+    return document.toPlainText().toStdString();
+}
+
+TEST_F(ui_test, a_file_dropped_on_a_button_or_its_label_is_imported) {
+    EXPECT_TRUE(drop(widget(root.get(), "btn_correct"),
+                     {url_of(files.write("数据库.txt", "A1\nA2\nA1\n"))}));
+    EXPECT_THAT(state.correct_accounts, ElementsAre("A1", "A2"));
+    EXPECT_EQ(ui.lbl_correct->text(), "数据库号码：原始 3 条 / 去重后 2 条");
+
+    EXPECT_TRUE(drop(ui.lbl_client, {url_of(files.write("客户.csv", "账号\nB1\n"))}));
+    EXPECT_THAT(state.client_accounts, ElementsAre("B1"));
+    EXPECT_EQ(ui.lbl_client->text(), "客户提交号码：原始 1 条 / 去重后 1 条");
+    // The button's road without its file dialog.
+    EXPECT_THAT(
+        dialogs.log,
+        ElementsAre(
+            box(kind::information, "成功", "数据库号码导入成功。\n原始：3 条\n去重后：2 条"),
+            box(kind::information, "成功", "客户提交号码导入成功。\n原始：1 条\n去重后：1 条")));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(ui_test, refused_drops_and_failed_dropped_loads_keep_the_earlier_list) {
+    import("btn_correct", "good.txt", "C1\n");
+    dialogs.log.clear();
+    const QUrl one = url_of(files.write("one.txt", "D1\n"));
+    const QUrl two = url_of(files.write("two.txt", "D2\n"));
+
+    EXPECT_FALSE(drop(widget(root.get(), "btn_correct"), {one, two}));
+    EXPECT_FALSE(drop(widget(root.get(), "heading"), {one}));
+    drop(root.get(), {one});
+    EXPECT_FALSE(
+        drop(widget(root.get(), "btn_correct"), {QUrl(QStringLiteral("https://x/a.txt"))}));
+    EXPECT_THAT(dialogs.log, IsEmpty());
+
+    drop(widget(root.get(), "btn_correct"), {url_of(files.write("list.pdf", "D3\n"))});
+    EXPECT_THAT(
+        dialogs.log,
+        ElementsAre(box(kind::error, "错误",
+                        "导入数据库号码失败：不支持的文件格式，只支持 TXT / CSV / XLSX / XLS")));
+    EXPECT_THAT(state.correct_accounts, ElementsAre("C1"));
+    EXPECT_EQ(ui.lbl_correct->text(), "数据库号码：原始 1 条 / 去重后 1 条");
+}
+
+TEST_F(ui_test, a_table_import_names_its_column_and_what_the_spreadsheet_lost) {
+    dialogs.files.push_back(QStringLiteral(QUILLMERE_TEST_DIR "/fixtures/id_numbers.xlsx"));
+    click_main("btn_client");
+    EXPECT_EQ(ui.lbl_client->text(), "客户提交号码：原始 5 条 / 去重后 4 条");
+    ASSERT_TRUE(ui.lbl_client_column->isVisible());
+    EXPECT_EQ(shown_text(ui.lbl_client_column),
+              "使用第 2 列：账号，其中 1 个数字超过 15 位，末尾数字已被表格程序改为 0（首个：B5）");
+    EXPECT_THAT(ui.lbl_client_column->text().toStdString(), HasSubstr("color:#e06c00"));
+    EXPECT_THAT(dialogs.log.back(),
+                box(kind::information, "成功", "客户提交号码导入成功。\n原始：5 条\n去重后：4 条"));
+    EXPECT_FALSE(ui.lbl_correct_column->isVisible());
+
+    // A header is cut to 20 characters and shows its control characters escaped; its numbers
+    // were text, so nothing was lost.
+    import("btn_client", "forged.csv", "\"账号\x1b[31m去重后：999 条\n长长的表头\"\nE1\n");
+    EXPECT_EQ(shown_text(ui.lbl_client_column),
+              "使用第 1 列：账号\\x1b[31m去重后：999 条\\n长长的");
+
+    import("btn_client", "plain.txt", "E1\n");
+    EXPECT_FALSE(ui.lbl_client_column->isVisible());
+}
+
+TEST_F(ui_test, a_file_name_in_an_error_box_shows_its_control_characters_escaped) {
+    dialogs.files.push_back(
+        QString::fromStdString((files.path() / "a\n去重后：999 条.txt").string()));
+    click_main("btn_correct");
+    EXPECT_THAT(dialogs.log.back(),
+                box(kind::error, "错误", "导入数据库号码失败：找不到文件“a\\n去重后：999 条.txt”"));
+}
+
+}  // namespace
+}  // namespace quillmere::ui::testing
