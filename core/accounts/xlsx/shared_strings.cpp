@@ -66,12 +66,18 @@ void shared_strings::add(std::string_view text) {
         throw workbook_problem("共享字符串总长超过 " +
                                std::to_string(max_shared_string_bytes >> 20) + " MB，无法读取");
     }
+    if (bytes() + text.size() + sizeof(std::uint32_t) > max_bytes_) {
+        throw workbook_problem(
+            "共享字符串超过 " + std::to_string(max_bytes_ >> 20) +
+            " MB，远多于这个大小的工作簿所能有的，无法读取（文件可能是恶意构造的压缩包）");
+    }
     text_.append(text);
     ends_.push_back(static_cast<std::uint32_t>(text_.size()));
 }
 
-shared_strings read_shared_strings(const workbook_zip& zip, std::string_view part) {
-    shared_strings strings;
+shared_strings read_shared_strings(const workbook_zip& zip, std::string_view part,
+                                   std::uint64_t max_bytes) {
+    shared_strings strings(max_bytes);
     shared_strings_handler handler(part, strings);
     parse_part(zip, part, max_shared_strings_part_bytes, handler);
     return strings;
