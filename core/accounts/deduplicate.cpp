@@ -10,13 +10,13 @@
 namespace quillmere {
 namespace {
 
-// Lists of the size of a full worksheet are reserved for at once; longer ones grow.
-constexpr std::size_t max_reserved_accounts = std::size_t{1} << 20;
+// The batch keeps its strings' buffers for the next accounts, but not those of long ones
+// (a cell can clean to a megabyte), which go on at once.
+constexpr std::size_t long_account_bytes = 4096;
 
 }  // namespace
 
 void account_deduplicator::reserve(std::size_t expected) {
-    expected = std::min(expected, max_reserved_accounts);
     if (expected > accounts_.capacity()) {
         // Advised before the accounts move in: the move is what touches the pages.
         std::vector<std::string> larger;
@@ -53,7 +53,7 @@ void account_deduplicator::add(std::optional<std::string_view> raw) {
     if (next.text.empty()) return;
     next.hash = account_positions::hash(next.text);
     seen_.prefetch(next.hash);
-    if (++batch_size_ == batch_.size()) flush();
+    if (++batch_size_ == batch_.size() || next.text.size() > long_account_bytes) flush();
 }
 
 void account_deduplicator::flush() {
@@ -63,8 +63,11 @@ void account_deduplicator::flush() {
         reserve(std::max<std::size_t>(1024, 2 * accounts_.capacity()));
     }
     for (std::size_t i = 0; i < batch_size_; ++i) {
-        if (!seen_.append_if_absent(accounts_, batch_[i].text, batch_[i].hash)) continue;
-        text_bytes_ += batch_[i].text.size();
+        std::string& text = batch_[i].text;
+        const bool added = seen_.append_if_absent(accounts_, text, batch_[i].hash);
+        if (text.capacity() > long_account_bytes) std::string().swap(text);
+        if (!added) continue;
+        text_bytes_ += accounts_.back().size();
         if (text_bytes_ > max_text_bytes_) {
             throw list_limit_error("中的账号清洗后总长超过 " +
                                    std::to_string(max_text_bytes_ >> 20) +

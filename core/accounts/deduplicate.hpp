@@ -18,9 +18,12 @@ namespace quillmere {
 // within every bound on its size can still clean to many times that. Real accounts are a few
 // dozen characters (a spreadsheet cell holds at most 32,767), and a million of 34 characters
 // (IBANs, the longest in use) clean to 34 MB: only millions of accounts of a hundred
-// characters, which no one keeps, reach max_list_text_bytes.
+// characters, which no one keeps, reach max_list_text_bytes. Readers also tie the bound to
+// their file: its size twice over (three times for a workbook, whose file is not held in
+// memory) plus base_list_text_bytes, which cleaning that does not expand text never reaches.
 inline constexpr std::size_t max_account_code_points = std::size_t{1} << 20;
 inline constexpr std::size_t max_list_text_bytes = std::size_t{256} << 20;
+inline constexpr std::size_t base_list_text_bytes = std::size_t{48} << 20;
 
 // Cleans raw values one at a time and keeps each distinct non-empty account once, in the
 // order of first occurrence. Readers feed it as they go, so no list of raw values is built.
@@ -28,9 +31,7 @@ inline constexpr std::size_t max_list_text_bytes = std::size_t{256} << 20;
 // accounts nearly every probe would otherwise wait for main memory.
 class account_deduplicator {
   public:
-    // Room for `expected` accounts, so that a large list is not copied while it grows. Only a
-    // hint, honoured up to a million accounts: a file of blank lines tells many lines and gives
-    // no account.
+    // Room for `expected` accounts, so that a large list is not copied while it grows.
     void reserve(std::size_t expected);
     // Lowers the bound on the bytes of all distinct cleaned accounts below max_list_text_bytes
     // (for a file that expands, such as a workbook).

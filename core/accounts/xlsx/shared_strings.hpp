@@ -24,6 +24,9 @@ class shared_strings {
         return std::string_view(text_).substr(begin, ends_[index] - begin);
     }
 
+    // Room for the strings of a part of `part_bytes`, within the table's bound. Growing a block
+    // of text copies it, and for a moment holds it twice.
+    void reserve(std::uint64_t part_bytes);
     // Throws workbook_problem past max_shared_strings, max_shared_string_bytes or the table's
     // own bound.
     void add(std::string_view text);

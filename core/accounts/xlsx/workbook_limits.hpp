@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/accounts/deduplicate.hpp"
+
 // Bounds on what a workbook can make the reader decompress, parse and hold. Real workbooks stay
 // far below them; a hostile one (a zip bomb, a giant shared-string table) is stopped with a
 // message instead of exhausting the machine.
@@ -26,9 +28,8 @@ inline constexpr std::size_t max_shared_string_bytes = std::size_t{1} << 30;
 // bytes of index each) and the cleaned accounts of its list together. A real workbook holds
 // text that it stores compressed a few times over at most, beside a sheet that takes more
 // room than its strings; a small file that expands to hundreds of megabytes of text is a bomb.
-inline constexpr std::uint64_t base_workbook_text_bytes = std::uint64_t{64} << 20;
 constexpr std::uint64_t max_workbook_text_bytes(std::uint64_t file_size) {
-    return base_workbook_text_bytes + 3 * file_size;
+    return base_list_text_bytes + 3 * file_size;
 }
 
 // A spreadsheet cell holds at most 32,767 characters; four UTF-8 bytes each at most.

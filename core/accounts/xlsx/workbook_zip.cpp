@@ -181,12 +181,20 @@ std::optional<zip_uint64_t> workbook_zip::find(std::string_view part) const {
     return found;
 }
 
+std::uint64_t workbook_zip::declared_size(std::string_view part) const {
+    const auto index = find(part);
+    zip_stat_t stat;
+    if (!index || zip_stat_index(archive_, *index, 0, &stat) != 0 ||
+        (stat.valid & ZIP_STAT_SIZE) == 0) {
+        return 0;
+    }
+    return stat.size;
+}
+
 part_reader workbook_zip::open(std::string_view part, std::uint64_t max_bytes) const {
     const auto index = find(part);
     if (!index) throw workbook_problem("缺少 " + std::string(part));
-    zip_stat_t stat;
-    if (zip_stat_index(archive_, *index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) != 0 &&
-        stat.size > max_bytes) {
+    if (declared_size(part) > max_bytes) {
         throw workbook_problem(too_large(std::string(part), max_bytes) +
                                "（压缩包中记录的大小），不予读取（文件可能是恶意构造的压缩包）");
     }

@@ -65,6 +65,10 @@ class workbook_zip {
     // decompresses to more than `max_bytes`, or cannot be decompressed.
     part_reader open(std::string_view part, std::uint64_t max_bytes) const;
 
+    // The size that the headers of a part declare it decompresses to (which it may belie); 0
+    // when they do not say.
+    std::uint64_t declared_size(std::string_view part) const;
+
     // Size of the file (or of the bytes) the package was read from.
     std::uint64_t size() const { return size_; }
 

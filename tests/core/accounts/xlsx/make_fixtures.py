@@ -468,15 +468,15 @@ FDFA = "\ufdfa"  # NFKC makes 18 code points of it
 
 
 def strings_bomb():
-    # 700 shared strings of 32,760 characters, 69 MB of text in a file of a few kilobytes.
-    shared = [t(f"{n}{FDFA * 32755}") for n in range(700)]
+    # 520 shared strings of 32,758 characters, 51 MB of text in a file of 58 KB.
+    shared = [t(f"{n}{FDFA * 32755}") for n in range(520)]
     standard("strings_bomb.xlsx", column_of([inline("账号"), '<c t="s"><v>0</v></c>']), shared)
 
 
 def nfkc_bomb():
-    # 70 cells that each clean to a megabyte, after 100 short rows that choose the column.
+    # 55 cells that each clean to a megabyte, after 100 short rows that choose the column.
     cells = [inline("账号")] + [f"<c><v>{n}</v></c>" for n in range(100)]
-    cells += [inline(f"{n}{FDFA * 32755}") for n in range(70)]
+    cells += [inline(f"{n}{FDFA * 32755}") for n in range(55)]
     standard("nfkc_bomb.xlsx", column_of(cells))
 
 

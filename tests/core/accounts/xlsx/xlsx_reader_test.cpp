@@ -174,13 +174,13 @@ INSTANTIATE_TEST_SUITE_P(
                      {"有两个 xl/worksheets/sheet1.xml", "xl\\worksheets\\sheet1.xml"}},
         bad_workbook{"declared_size.xlsx",
                      {"xl/workbook.xml 解压后超过 16 MB（压缩包中记录的大小）"}},
-        // 69 MB of shared strings from 78 KB
-        bad_workbook{"strings_bomb.xlsx", {"共享字符串超过 64 MB"}}));
+        // 51 MB of shared strings from 58 KB
+        bad_workbook{"strings_bomb.xlsx", {"共享字符串超过 48 MB"}}));
 
 TEST(xlsx_errors, cells_that_clean_far_past_the_file_fail_naming_it) {
-    // 70 cells of 11 KB in all that NFKC makes a megabyte each
+    // 55 cells, 9 KB in the file, that NFKC makes a megabyte each
     EXPECT_EQ(failure([] { load_accounts(fixture("nfkc_bomb.xlsx")); }),
-              "文件“nfkc_bomb.xlsx”中的账号清洗后总长超过 64 MB，不像是账号名单，无法导入");
+              "文件“nfkc_bomb.xlsx”中的账号清洗后总长超过 48 MB，不像是账号名单，无法导入");
 }
 
 TEST(xlsx_errors, a_file_that_changes_size_while_read_says_so) {
