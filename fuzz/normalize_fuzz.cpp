@@ -1,5 +1,6 @@
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "core/accounts/normalize_account.hpp"
@@ -10,5 +11,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A cleaned account never has a space left, whatever came in.
     if (once.find(' ') != std::string::npos) __builtin_trap();
     quillmere::normalize_account(once);
+    // The bounded cleaning gives the same account, or nothing.
+    const auto within = quillmere::normalize_account_within(raw, 16);
+    if (within && *within != once) __builtin_trap();
+    // Long values are normalised in pieces of 64 KiB; put the seam a few bytes into the input.
+    // "x" composes with nothing before it and no cleaning step takes it away.
+    const std::size_t pad = 65535 - (size == 0 ? 0 : data[0] % 8);
+    const std::string x_raw = "x" + std::string(raw);
+    const std::string long_raw = std::string(pad, 'x') + x_raw;
+    if (quillmere::normalize_account(long_raw) !=
+        std::string(pad, 'x') + quillmere::normalize_account(x_raw)) {
+        __builtin_trap();
+    }
     return 0;
 }

@@ -28,8 +28,7 @@ csv_rows::csv_rows(std::string_view text) : text_(text) {
 }
 
 bool csv_rows::next(std::size_t keep) {
-    while (pos_ < text_.size() && skip_blank_line()) {
-    }
+    skip_blank_lines();
     if (pos_ >= text_.size()) return false;
     row_line_ = line_;
     field_count_ = 0;
@@ -67,13 +66,14 @@ void csv_rows::consume_line_end() {
     ++line_;
 }
 
-bool csv_rows::skip_blank_line() {
-    std::size_t p = pos_;
-    while (p < text_.size() && (text_[p] == ' ' || text_[p] == '\t')) ++p;
-    if (p < text_.size() && text_[p] != '\n' && text_[p] != '\r') return false;
-    pos_ = p;
-    if (pos_ < text_.size()) consume_line_end();
-    return true;
+void csv_rows::skip_blank_lines() {
+    while (pos_ < text_.size()) {
+        std::size_t p = pos_;
+        while (p < text_.size() && (text_[p] == ' ' || text_[p] == '\t')) ++p;
+        if (p < text_.size() && text_[p] != '\n' && text_[p] != '\r') return;
+        pos_ = p;
+        if (pos_ < text_.size()) consume_line_end();
+    }
 }
 
 std::size_t csv_rows::unquoted_end(std::size_t from) const {

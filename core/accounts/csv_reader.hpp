@@ -40,7 +40,7 @@ class csv_rows {
 
   private:
     void consume_line_end();
-    bool skip_blank_line();
+    void skip_blank_lines();
     std::size_t unquoted_end(std::size_t from) const;
     std::string_view read_quoted(bool keep);
     void count_lines(std::size_t from, std::size_t to);

@@ -53,23 +53,28 @@ std::optional<double> take_decimal(std::string_view& text) {
 }
 
 // "hh:mm", "hh:mm:ss" or "hh:mm:ss.fff…" (any number of fraction digits) at the start of
-// `text`, as seconds into the day; `text` is left after it.
+// `text`, as seconds into the day; `text` is left after it. ISO 8601 also has 24:00:00, the end
+// of a day, and a 60th second for leap seconds.
 std::optional<double> take_clock_time(std::string_view& text) {
     const auto hour = fixed_digits(text, 0, 2);
     const auto minute = fixed_digits(text, 3, 2);
-    if (!hour || !minute || text[2] != ':' || *hour > 23 || *minute > 59) return std::nullopt;
+    if (!hour || !minute || text[2] != ':' || *hour > 24 || *minute > 59) return std::nullopt;
     double seconds = *hour * 3600.0 + *minute * 60.0;
     text.remove_prefix(5);
-    if (!text.starts_with(':')) return seconds;
-    const auto second = fixed_digits(text, 1, 2);
-    if (!second || *second > 59) return std::nullopt;
-    seconds += *second;
-    text.remove_prefix(3);
-    if (!text.starts_with('.')) return seconds;
-    if (text.size() < 2 || !is_digit(text[1])) return std::nullopt;
-    const auto fraction = take_decimal(text);
-    if (!fraction) return std::nullopt;
-    return seconds + *fraction;
+    if (text.starts_with(':')) {
+        const auto second = fixed_digits(text, 1, 2);
+        if (!second || *second > 60) return std::nullopt;
+        seconds += *second;
+        text.remove_prefix(3);
+        if (text.starts_with('.')) {
+            if (text.size() < 2 || !is_digit(text[1])) return std::nullopt;
+            const auto fraction = take_decimal(text);
+            if (!fraction) return std::nullopt;
+            seconds += *fraction;
+        }
+    }
+    if (*hour == 24 && seconds != 86400) return std::nullopt;
+    return seconds;
 }
 
 // An ISO 8601 duration ("PT0H11M0.000S", "P1DT12H", "-PT30M") in days. Years and months have

@@ -68,15 +68,34 @@ TEST(iso_date_text, as_the_number_of_the_same_serial_under_a_date_format) {
                                {"P0Y0M2D", false, "1900-01-02 00:00:00"},
                                {"-PT30M", false, number_cell_text(-30.0 / 1440)},
                                {"1900-02-29", false, "1900-02-29 00:00:00"},
+                               {"2024-03-05T24:00:00", false, "2024-03-06 00:00:00"},
+                               {"2016-12-31T23:59:60Z", false, "2017-01-01 00:00:00"},
                                {"1850-06-01T23:59:59.6", false, "1850-06-02 00:00:00"},
                                {" 2024-03-05\n", false, "2024-03-05 00:00:00"}}) {
         EXPECT_EQ(iso_date_text(iso, date1904), text) << iso;
     }
     EXPECT_EQ(iso_date_text("2024-03-05T07:08:05.999", false),
               date_cell_text(45356 + (7 * 3600 + 8 * 60 + 5.999) / 86400, false));
-    for (const char* bad : {"", "2024-3-5", "2024-13-01", "2024-02-30", "2024-03-05T25:00",
-                            "2024-03-05 07:08", "2024-03-05T07:08:09.", "2024-03-05Z1", "12:60",
-                            "T12", "P", "PT", "P1Y", "P1M", "PT1D", "P-1D", "P1.5", "tomorrow"}) {
+    for (const char* bad : {"",
+                            "2024-3-5",
+                            "2024-13-01",
+                            "2024-02-30",
+                            "2024-03-05T25:00",
+                            "2024-03-05 07:08",
+                            "2024-03-05T07:08:09.",
+                            "2024-03-05Z1",
+                            "12:60",
+                            "24:00:01",
+                            "12:00:61",
+                            "T12",
+                            "P",
+                            "PT",
+                            "P1Y",
+                            "P1M",
+                            "PT1D",
+                            "P-1D",
+                            "P1.5",
+                            "tomorrow"}) {
         EXPECT_EQ(iso_date_text(bad, false), std::nullopt) << bad;
     }
     EXPECT_EQ(iso_date_text("1900-02-29", true), std::nullopt);
