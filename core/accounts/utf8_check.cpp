@@ -62,12 +62,12 @@ std::string where(std::string_view bytes, std::size_t offset) {
     return "第 " + std::to_string(at.line) + " 行第 " + std::to_string(at.byte) + " 个字节";
 }
 
-}  // namespace
-
 // Text in a Western code page often decodes as GB18030 too: an accented letter and the ASCII
 // byte after it make one rare character. Chinese text is made of common characters, two bytes
 // from 0xA1 to 0xFE each (the GB2312 area), which Western text reaches only with two accented
 // letters in a row inside a word ("ção"), so such a pair between ASCII letters does not count.
+// Bytes read as Chinese when they decode and four in five of their characters outside ASCII
+// are common ones.
 bool reads_as_chinese_gb18030(std::string_view bytes) {
     if (!decodes_as_gb18030(bytes)) return false;
     const auto byte = [&](std::size_t i) {
@@ -93,6 +93,8 @@ bool reads_as_chinese_gb18030(std::string_view bytes) {
     }
     return characters > 0 && common * 5 >= characters * 4;
 }
+
+}  // namespace
 
 void require_utf8(std::string_view bytes, const std::string& file_name) {
     const std::string file = "文件“" + file_name + "”";

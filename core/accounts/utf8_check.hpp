@@ -13,7 +13,4 @@ namespace quillmere {
 // save by default), else a Western code page.
 void require_utf8(std::string_view bytes, const std::string& file_name);
 
-// Whether bytes that are not UTF-8 read as Chinese text in GBK/GB18030.
-bool reads_as_chinese_gb18030(std::string_view bytes);
-
 }  // namespace quillmere
