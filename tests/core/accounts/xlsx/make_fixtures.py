@@ -431,6 +431,7 @@ def iso_dates():
         '<c t="d"><v>2024-03-05T07:08:05.9990000000001+08:00</v></c>',
         '<c s="1"><v>45356.297291655094</v></c>',
         '<c t="d"><v> 1850-06-01T23:59:59.6 </v></c>',
+        '<c s="1"><v>2958465.9999999</v></c>',  # within the last second there is
     ])
     standard("iso_dates.xlsx", rows, style_sheet=DATE_STYLES)
 

@@ -109,9 +109,9 @@ INSTANTIATE_TEST_SUITE_P(
         good_workbook{"content_types.xlsx", 2, {"CT1", "2024-03-0500:00:00"}, 0, "账号"},
         // each date cell (t="d") and the number beside it that holds its serial read alike
         good_workbook{"iso_dates.xlsx",
-                      8,
+                      9,
                       {"1899-12-3112:00:00", "1899-12-3102:40:00", "1899-12-3100:11:00",
-                       "2024-03-0507:08:06", "1850-06-0200:00:00"},
+                       "2024-03-0507:08:06", "1850-06-0200:00:00", "9999-12-3123:59:59"},
                       0,
                       "日期"},
         good_workbook{"spaced_values.xlsx", 3, {"5", "S1", "TRUE"}, 0, "值"},
