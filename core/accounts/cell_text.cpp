@@ -35,7 +35,8 @@ struct civil_date {
     unsigned month, day;
 };
 
-// Days since 1970-01-01 to a proleptic Gregorian date (H. Hinnant's civil_from_days).
+// Days since 1970-01-01 to a proleptic Gregorian date and back (H. Hinnant's civil_from_days
+// and days_from_civil).
 civil_date civil_from_days(long long z) {
     z += 719468;
     const long long era = (z >= 0 ? z : z - 146096) / 146097;
@@ -52,7 +53,42 @@ civil_date civil_from_days(long long z) {
 constexpr long long days_1899_12_30 = -25569;  // relative to 1970-01-01
 constexpr long long days_1904_01_01 = -24107;
 
+std::string date_time_text(const civil_date& date, long long seconds) {
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%04lld-%02u-%02u %02lld:%02lld:%02lld", date.year,
+                  date.month, date.day, seconds / 3600, seconds / 60 % 60, seconds % 60);
+    return buffer;
+}
+
 }  // namespace
+
+long long days_from_civil(long long year, unsigned month, unsigned day) {
+    year -= month <= 2;
+    const long long era = (year >= 0 ? year : year - 399) / 400;
+    const auto yoe = static_cast<unsigned>(year - era * 400);
+    const unsigned doy = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<long long>(doe) - 719468;
+}
+
+std::string calendar_text(long long days, double seconds) {
+    long long whole = std::llround(seconds);
+    if (whole >= 86400) {
+        ++days;
+        whole -= 86400;
+    }
+    return date_time_text(civil_from_days(days), whole);
+}
+
+std::optional<double> date_serial(long long days, double seconds, bool date1904) {
+    long long serial_days = days - (date1904 ? days_1904_01_01 : days_1899_12_30);
+    // The 1900 system counts a 1900-02-29 that never was: days before March 1900 are one less.
+    if (!date1904 && serial_days < 61) --serial_days;
+    if (serial_days < 0 || serial_days > static_cast<long long>(last_date_serial)) {
+        return std::nullopt;
+    }
+    return static_cast<double>(serial_days) + seconds / 86400.0;
+}
 
 std::string number_cell_text(double value) {
     if (std::isnan(value)) return "nan";
@@ -74,6 +110,11 @@ std::string date_cell_text(double serial, bool date1904) {
         ++days;
         seconds -= 86400;
     }
+    if (days > static_cast<long long>(last_date_serial)) {
+        // Rounded up past the last day there is: the last second of 9999-12-31.
+        days = static_cast<long long>(last_date_serial);
+        seconds = 86399;
+    }
     civil_date date{};
     if (date1904) {
         date = civil_from_days(days_1904_01_01 + days);
@@ -82,10 +123,7 @@ std::string date_cell_text(double serial, bool date1904) {
     } else {
         date = civil_from_days(days_1899_12_30 + days + (days < 60 ? 1 : 0));
     }
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%04lld-%02u-%02u %02lld:%02lld:%02lld", date.year,
-                  date.month, date.day, seconds / 3600, seconds / 60 % 60, seconds % 60);
-    return buffer;
+    return date_time_text(date, seconds);
 }
 
 bool exceeds_spreadsheet_precision(double value) {

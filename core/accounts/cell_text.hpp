@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,8 +13,22 @@ namespace quillmere {
 std::string number_cell_text(double value);
 
 // A date/time serial number as "YYYY-MM-DD HH:MM:SS", in the 1900 system (with its phantom
-// 1900-02-29) or the 1904 system. Serials outside 0..9999-12-31 fall back to number_cell_text.
+// 1900-02-29) or the 1904 system, rounded to the nearest second; a time that rounds past the
+// last second of 9999-12-31 stays there. Serials outside 0..9999-12-31 fall back to
+// number_cell_text.
 std::string date_cell_text(double serial, bool date1904);
+
+// Days from 1970-01-01 to a date of the proleptic Gregorian calendar (negative before).
+long long days_from_civil(long long year, unsigned month, unsigned day);
+
+// A date given as days from 1970-01-01 and a time of day in seconds, as "YYYY-MM-DD HH:MM:SS",
+// rounded to the second as date_cell_text rounds (a time that rounds up to 24:00:00 is the
+// next day's midnight). For dates that have no serial number.
+std::string calendar_text(long long days, double seconds);
+
+// The serial number of a date (days from 1970-01-01) and a time of day (seconds) in a
+// workbook's date system, or nothing before its first day or after 9999-12-31.
+std::optional<double> date_serial(long long days, double seconds, bool date1904);
 
 // Whether a number has more significant digits than a spreadsheet stores (15), counting the
 // digits of number_cell_text without leading zeros.

@@ -1,8 +1,8 @@
 #include "core/accounts/csv_reader.hpp"
 
 #include <array>
-#include <deque>
 
+#include "core/accounts/deduplicate.hpp"
 #include "core/accounts/load_error.hpp"
 #include "core/accounts/table.hpp"
 #include "core/accounts/utf8.hpp"
@@ -19,139 +19,158 @@ constexpr std::array<bool, 256> ends_unquoted_field = [] {
     return ends;
 }();
 
-class csv_parser {
-  public:
-    csv_parser(std::string_view text, const csv_row_handler& on_row)
-        : text_(text), on_row_(on_row) {}
-
-    void run() {
-        if (text_.starts_with(byte_order_mark)) pos_ = byte_order_mark.size();
-        while (pos_ < text_.size()) {
-            if (skip_blank_line()) continue;
-            read_row();
-        }
-    }
-
-  private:
-    // Consumes the line ending at pos_ and counts the line.
-    void consume_line_end() {
-        if (text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n') ++pos_;
-        ++pos_;
-        ++line_;
-    }
-
-    bool skip_blank_line() {
-        std::size_t p = pos_;
-        while (p < text_.size() && (text_[p] == ' ' || text_[p] == '\t')) ++p;
-        if (p < text_.size() && text_[p] != '\n' && text_[p] != '\r') return false;
-        pos_ = p;
-        if (pos_ < text_.size()) consume_line_end();
-        return true;
-    }
-
-    std::size_t unquoted_end(std::size_t from) const {
-        while (from < text_.size() && !ends_unquoted_field[static_cast<unsigned char>(text_[from])])
-            ++from;
-        return from;
-    }
-
-    void read_row() {
-        const std::size_t row_line = line_;
-        fields_.clear();
-        unescaped_.clear();
-        while (true) {
-            if (pos_ < text_.size() && text_[pos_] == '"') {
-                fields_.push_back(read_quoted());
-            } else {
-                const std::size_t end = unquoted_end(pos_);
-                fields_.push_back(text_.substr(pos_, end - pos_));
-                pos_ = end;
-            }
-            if (pos_ < text_.size() && text_[pos_] == ',') {
-                ++pos_;
-                continue;
-            }
-            break;
-        }
-        if (pos_ < text_.size()) consume_line_end();
-        on_row_(fields_, row_line);
-    }
-
-    // pos_ at the opening quotation mark. Returns the field, with any text that follows the
-    // closing quotation mark up to the next separator, and leaves pos_ at that separator.
-    std::string_view read_quoted() {
-        const std::size_t opened_on = line_;
-        ++pos_;
-        std::string* built = nullptr;
-        std::string_view plain;
-        while (true) {
-            const std::size_t quote = text_.find('"', pos_);
-            if (quote == std::string_view::npos) {
-                throw load_error("CSV 文件第 " + std::to_string(opened_on) +
-                                 " 行：引号内的字段直到文件末尾都没有结束（缺少右引号）");
-            }
-            count_lines(pos_, quote);
-            const std::string_view piece = text_.substr(pos_, quote - pos_);
-            pos_ = quote + 1;
-            const bool doubled = pos_ < text_.size() && text_[pos_] == '"';
-            if (built == nullptr && !doubled) {
-                plain = piece;
-                break;
-            }
-            if (built == nullptr) built = &unescaped_.emplace_back();
-            built->append(piece);
-            if (!doubled) break;
-            built->push_back('"');
-            ++pos_;
-        }
-        const std::size_t end = unquoted_end(pos_);
-        if (end == pos_) return built != nullptr ? std::string_view(*built) : plain;
-        if (built == nullptr) built = &unescaped_.emplace_back(plain);
-        built->append(text_.substr(pos_, end - pos_));
-        pos_ = end;
-        return *built;
-    }
-
-    void count_lines(std::size_t from, std::size_t to) {
-        for (std::size_t i = from; i < to; ++i) {
-            if (text_[i] == '\n' || (text_[i] == '\r' && (i + 1 >= to || text_[i + 1] != '\n'))) {
-                ++line_;
-            }
-        }
-    }
-
-    std::string_view text_;
-    const csv_row_handler& on_row_;
-    std::size_t pos_ = 0;
-    std::size_t line_ = 1;
-    std::vector<std::string_view> fields_;
-    std::deque<std::string> unescaped_;  // quoted fields that could not stay views into the text
-};
+std::string line_text(std::size_t line) { return "CSV 文件第 " + std::to_string(line) + " 行"; }
 
 }  // namespace
 
-void parse_csv(std::string_view text, const csv_row_handler& on_row) {
-    csv_parser(text, on_row).run();
+csv_rows::csv_rows(std::string_view text) : text_(text) {
+    if (text_.starts_with(byte_order_mark)) pos_ = byte_order_mark.size();
+}
+
+bool csv_rows::next(std::size_t keep) {
+    skip_blank_lines();
+    if (pos_ >= text_.size()) return false;
+    row_line_ = line_;
+    field_count_ = 0;
+    fields_.clear();
+    unescaped_.clear();
+    while (true) {
+        const bool kept = field_count_ < keep;
+        std::string_view field;
+        if (pos_ < text_.size() && text_[pos_] == '"') {
+            field = read_quoted(kept);
+        } else {
+            const std::size_t end = unquoted_end(pos_);
+            field = text_.substr(pos_, end - pos_);
+            pos_ = end;
+        }
+        ++field_count_;
+        if (kept) {
+            require_short(field);
+            fields_.push_back(field);
+        }
+        if (pos_ < text_.size() && text_[pos_] == ',') {
+            ++pos_;
+            continue;
+        }
+        break;
+    }
+    if (pos_ < text_.size()) consume_line_end();
+    return true;
+}
+
+// Consumes the line ending at pos_ and counts the line.
+void csv_rows::consume_line_end() {
+    if (text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n') ++pos_;
+    ++pos_;
+    ++line_;
+}
+
+void csv_rows::skip_blank_lines() {
+    while (pos_ < text_.size()) {
+        std::size_t p = pos_;
+        while (p < text_.size() && (text_[p] == ' ' || text_[p] == '\t')) ++p;
+        if (p < text_.size() && text_[p] != '\n' && text_[p] != '\r') return;
+        pos_ = p;
+        if (pos_ < text_.size()) consume_line_end();
+    }
+}
+
+std::size_t csv_rows::unquoted_end(std::size_t from) const {
+    while (from < text_.size() && !ends_unquoted_field[static_cast<unsigned char>(text_[from])])
+        ++from;
+    return from;
+}
+
+// pos_ at the opening quotation mark. Returns the field, with any text that follows the
+// closing quotation mark up to the next separator, and leaves pos_ at that separator. A field
+// that is not kept is only passed over.
+std::string_view csv_rows::read_quoted(bool keep) {
+    const std::size_t opened_on = line_;
+    ++pos_;
+    std::string* built = nullptr;
+    std::string_view plain;
+    while (true) {
+        const std::size_t quote = text_.find('"', pos_);
+        if (quote == std::string_view::npos) {
+            throw load_error(line_text(opened_on) +
+                             "：引号内的字段直到文件末尾都没有结束（缺少右引号）");
+        }
+        count_lines(pos_, quote);
+        const std::string_view piece = text_.substr(pos_, quote - pos_);
+        pos_ = quote + 1;
+        const bool doubled = pos_ < text_.size() && text_[pos_] == '"';
+        if (!keep) {
+            if (!doubled) break;
+            ++pos_;
+            continue;
+        }
+        if (built == nullptr && !doubled) {
+            plain = piece;
+            break;
+        }
+        if (built == nullptr) built = &unescaped_.emplace_back();
+        built->append(piece);
+        if (!doubled) break;
+        built->push_back('"');
+        ++pos_;
+    }
+    const std::size_t end = unquoted_end(pos_);
+    if (!keep) {
+        pos_ = end;
+        return {};
+    }
+    if (end == pos_) return built != nullptr ? std::string_view(*built) : plain;
+    if (built == nullptr) built = &unescaped_.emplace_back(plain);
+    built->append(text_.substr(pos_, end - pos_));
+    pos_ = end;
+    return *built;
+}
+
+void csv_rows::count_lines(std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+        if (text_[i] == '\n' || (text_[i] == '\r' && (i + 1 >= to || text_[i + 1] != '\n'))) {
+            ++line_;
+        }
+    }
+}
+
+void csv_rows::require_short(std::string_view field) const {
+    if (field.size() <= max_csv_field_bytes) return;
+    throw load_error(line_text(row_line_) + "第 " + std::to_string(field_count_) +
+                     " 个字段太长（超过 " + std::to_string(max_csv_field_bytes >> 20) +
+                     " MB），不像是账号名单，无法导入");
 }
 
 account_list read_csv_list(std::string_view bytes, const std::string& file_name) {
     require_utf8(bytes, file_name);
     table_collector collector;
-    collector.reserve(utf8::count_line_feeds(bytes));
-    bool header_seen = false;
+    collector.reserve(utf8::count_filled_lines(bytes));
+    collector.limit_text(base_list_text_bytes + 2 * bytes.size());
+    csv_rows rows(bytes);
+    if (!rows.next()) throw load_error("CSV 文件没有表头行（文件是空的，或只有空行）");
+    const std::size_t width = rows.field_count();
+    if (width > max_csv_columns) {
+        throw load_error(line_text(rows.line()) + "（表头行）有 " + std::to_string(width) +
+                         " 个字段，超过 " + std::to_string(max_csv_columns) + " 个，无法导入");
+    }
     std::vector<table_cell> cells;
-    parse_csv(bytes, [&](const std::vector<std::string_view>& fields, std::size_t line) {
-        if (header_seen && fields.size() > collector.header_width()) {
-            throw load_error("CSV 文件第 " + std::to_string(line) + " 行有 " +
-                             std::to_string(fields.size()) + " 个字段，比表头行的 " +
-                             std::to_string(collector.header_width()) + " 个多");
+    do {
+        // Fields past the header's width are only counted: the row is refused.
+        if (rows.field_count() > width) {
+            throw load_error(line_text(rows.line()) + "有 " + std::to_string(rows.field_count()) +
+                             " 个字段，比表头行的 " + std::to_string(width) + " 个多");
         }
-        header_seen = true;
+        const auto& fields = rows.fields();
         cells.resize(fields.size());
-        for (std::size_t i = 0; i < fields.size(); ++i) cells[i].text.assign(fields[i]);
-        collector.add_row(cells, line);
-    });
-    if (!header_seen) throw load_error("CSV 文件没有表头行（文件是空的，或只有空行）");
+        // Once the account column is chosen, the others are not looked at.
+        if (const auto column = collector.column()) {
+            if (*column < fields.size()) cells[*column].text.assign(fields[*column]);
+        } else {
+            for (std::size_t i = 0; i < fields.size(); ++i) cells[i].text.assign(fields[i]);
+        }
+        collector.add_row(cells, rows.line());
+    } while (rows.next(width));
     return collector.finish();
 }
 

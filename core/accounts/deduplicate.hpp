@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <ranges>
@@ -12,6 +14,17 @@
 
 namespace quillmere {
 
+// Bounds on what cleaning one list may hold. NFKC makes up to 18 code points of one, so a file
+// within every bound on its size can still clean to many times that. Real accounts are a few
+// dozen characters (a spreadsheet cell holds at most 32,767), and a million of 34 characters
+// (IBANs, the longest in use) clean to 34 MB: only millions of accounts of a hundred
+// characters, which no one keeps, reach max_list_text_bytes. Readers also tie the bound to
+// their file: its size twice over (three times for a workbook, whose file is not held in
+// memory) plus base_list_text_bytes, which cleaning that does not expand text never reaches.
+inline constexpr std::size_t max_account_code_points = std::size_t{1} << 20;
+inline constexpr std::size_t max_list_text_bytes = std::size_t{256} << 20;
+inline constexpr std::size_t base_list_text_bytes = std::size_t{48} << 20;
+
 // Cleans raw values one at a time and keeps each distinct non-empty account once, in the
 // order of first occurrence. Readers feed it as they go, so no list of raw values is built.
 // Cleaned values wait in a small batch whose hash-table slots are prefetched: with a million
@@ -20,6 +33,11 @@ class account_deduplicator {
   public:
     // Room for `expected` accounts, so that a large list is not copied while it grows.
     void reserve(std::size_t expected);
+    // Lowers the bound on the bytes of all distinct cleaned accounts below max_list_text_bytes
+    // (for a file that expands, such as a workbook).
+    void limit_text(std::size_t bytes) { max_text_bytes_ = std::min(max_text_bytes_, bytes); }
+    // Throws list_limit_error when the value's NFKC form has more than max_account_code_points
+    // code points, or when its account takes the list past the bound on its text.
     void add(std::optional<std::string_view> raw);
     // The accounts, without the unused room of an over-generous reserve.
     std::vector<std::string> take_accounts();
@@ -35,6 +53,9 @@ class account_deduplicator {
     account_positions seen_;
     std::array<pending_account, 16> batch_;
     std::size_t batch_size_ = 0;
+    std::size_t records_ = 0;  // raw values seen, for messages
+    std::size_t text_bytes_ = 0;
+    std::size_t max_text_bytes_ = max_list_text_bytes;
 };
 
 // The distinct cleaned accounts of `items` (texts, or std::optional texts where absent values

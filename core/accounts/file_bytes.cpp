@@ -7,55 +7,82 @@
 #include "core/accounts/load_error.hpp"
 
 namespace quillmere {
+namespace {
+
+std::string quoted(const std::string& name) { return "“" + name + "”"; }
+
+}  // namespace
 
 std::string display_name(const std::filesystem::path& path) {
-    const std::u8string name = path.filename().u8string();
+    std::filesystem::path named = path;
+    while (named.filename().empty() && named.has_relative_path()) named = named.parent_path();
+    const std::u8string name = named.filename().u8string();
     return std::string(name.begin(), name.end());
+}
+
+void require_regular_file(const std::filesystem::path& path) {
+    std::error_code ec;
+    const auto type = std::filesystem::status(path, ec).type();
+    const std::string name = quoted(display_name(path));
+    switch (type) {
+        case std::filesystem::file_type::directory:
+            throw load_error(name + "是一个文件夹，不是文件");
+        case std::filesystem::file_type::fifo:
+            throw load_error(name + "是一个命名管道（FIFO），不是普通文件，无法导入");
+        case std::filesystem::file_type::block:
+        case std::filesystem::file_type::character:
+            throw load_error(name + "是一个设备，不是普通文件，无法导入");
+        case std::filesystem::file_type::socket:
+            throw load_error(name + "是一个套接字，不是普通文件，无法导入");
+        case std::filesystem::file_type::unknown:
+            throw load_error(name + "不是普通文件，无法导入");
+        default:
+            return;
+    }
 }
 
 std::ifstream open_list_file(const std::filesystem::path& path) {
     const std::string name = display_name(path);
     std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (status.type() == std::filesystem::file_type::not_found) {
-        throw load_error("找不到文件“" + name + "”");
+    if (std::filesystem::status(path, ec).type() == std::filesystem::file_type::not_found) {
+        throw load_error("找不到文件" + quoted(name));
     }
-    if (status.type() == std::filesystem::file_type::directory) {
-        throw load_error("“" + name + "”是一个文件夹，不是文件");
-    }
+    require_regular_file(path);
     errno = 0;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         if (errno == EACCES || errno == EPERM) {
-            throw load_error("没有权限读取文件“" + name + "”");
+            throw load_error("没有权限读取文件" + quoted(name));
         }
-        throw load_error("无法打开文件“" + name + "”");
+        throw load_error("无法打开文件" + quoted(name));
     }
     return in;
+}
+
+std::string read_exact_bytes(std::istream& in, std::uint64_t size, const std::string& file_name) {
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(size));
+    advise_huge_pages(bytes.data(), bytes.capacity());
+    bytes.resize(static_cast<std::size_t>(size));
+    in.read(bytes.data(), static_cast<std::streamsize>(size));
+    if (in.bad()) throw load_error("读取文件" + quoted(file_name) + "时出错");
+    if (static_cast<std::uint64_t>(in.gcount()) != size ||
+        in.peek() != std::istream::traits_type::eof()) {
+        throw load_error("文件" + quoted(file_name) + changed_while_read);
+    }
+    return bytes;
 }
 
 std::string read_file_bytes(const std::filesystem::path& path) {
     const std::string name = display_name(path);
     std::ifstream in = open_list_file(path);
-    constexpr std::size_t chunk = std::size_t{1} << 20;
-    std::string bytes;
     std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (!ec && size < max_list_file_bytes) {
-        bytes.reserve(static_cast<std::size_t>(size) + chunk);
-        advise_huge_pages(bytes.data(), bytes.capacity());
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec) throw load_error("读取文件" + quoted(name) + "时出错");
+    if (size > max_list_file_bytes) {
+        throw load_error("文件" + quoted(name) + "太大（超过 1 GB），无法导入");
     }
-    while (in) {
-        if (bytes.size() >= max_list_file_bytes) {
-            throw load_error("文件“" + name + "”太大（超过 1 GB），无法导入");
-        }
-        const std::size_t old_size = bytes.size();
-        bytes.resize(old_size + chunk);
-        in.read(bytes.data() + old_size, static_cast<std::streamsize>(chunk));
-        bytes.resize(old_size + static_cast<std::size_t>(in.gcount()));
-    }
-    if (in.bad()) throw load_error("读取文件“" + name + "”时出错");
-    return bytes;
+    return read_exact_bytes(in, size, name);
 }
 
 }  // namespace quillmere

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <istream>
 #include <string>
 
 namespace quillmere {
@@ -10,15 +12,30 @@ namespace quillmere {
 // Largest list file read into memory; a real account list is a few tens of megabytes.
 inline constexpr std::size_t max_list_file_bytes = std::size_t{1} << 30;
 
+// Throws load_error naming the file when `path` exists but is no regular file: a folder, or a
+// named pipe, device or socket, whose reading could wait for ever or never end. A missing
+// path passes: opening it says so.
+void require_regular_file(const std::filesystem::path& path);
+
 // A list file opened for binary reading. Throws load_error naming the file when it is missing,
-// a folder or unreadable.
+// no regular file (see require_regular_file) or unreadable.
 std::ifstream open_list_file(const std::filesystem::path& path);
 
-// The whole content of a file. Throws load_error naming the file when it is missing, a
-// folder, unreadable or larger than max_list_file_bytes.
+// The whole content of a file. Throws load_error naming the file when it cannot be opened, is
+// larger than max_list_file_bytes (told by its size, before anything is read) or changes size
+// while it is read.
 std::string read_file_bytes(const std::filesystem::path& path);
 
-// The file name as the operator sees it (UTF-8), for messages.
+// The reading step of read_file_bytes: the `size` bytes that `in` should hold. Throws
+// load_error when the stream ends sooner or holds more: another program is writing the file.
+std::string read_exact_bytes(std::istream& in, std::uint64_t size, const std::string& file_name);
+
+// What is said of a file whose size changed while it was read, after "文件" and its name.
+inline constexpr const char* changed_while_read =
+    "在读取过程中大小发生了变化（可能正被其他程序写入），请等它写完后重新导入";
+
+// The file name as the operator sees it (UTF-8), for messages; the folder's name for a path
+// that ends in a separator.
 std::string display_name(const std::filesystem::path& path);
 
 }  // namespace quillmere

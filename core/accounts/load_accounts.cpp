@@ -52,10 +52,14 @@ account_list load_by_format(const std::filesystem::path& path, list_format forma
 }  // namespace
 
 account_list load_accounts(const std::filesystem::path& path) {
+    // Before the extension: a folder given with a trailing separator has no file name at all.
+    require_regular_file(path);
     const auto format = format_of(path);
     if (!format) throw load_error("不支持的文件格式，只支持 TXT / CSV / XLSX / XLS");
     try {
         return load_by_format(path, *format);
+    } catch (const list_limit_error& e) {
+        throw load_error("文件“" + display_name(path) + "”" + e.what());
     } catch (const load_error&) {
         throw;
     } catch (const std::bad_alloc&) {

@@ -12,4 +12,11 @@ class load_error : public std::runtime_error {
     explicit load_error(const std::string& message) : std::runtime_error(message) {}
 };
 
+// A list past one of the bounds on what cleaning may hold, found where the file's name is not
+// known: the message goes on from the name, which load_accounts puts before it.
+class list_limit_error : public load_error {
+  public:
+    using load_error::load_error;
+};
+
 }  // namespace quillmere

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <stdexcept>
 
 #include "core/accounts/utf8.hpp"
@@ -133,14 +134,47 @@ const icu::Normalizer2& nfkc() {
     return *instance;
 }
 
-std::u32string nfkc_code_points(std::string_view raw) {
+// Long values are normalised a piece at a time, so that one that grows past `max_code_points`
+// is dropped before it has all been expanded (NFKC makes 18 code points of U+FDFA).
+constexpr std::size_t piece_bytes = std::size_t{1} << 16;
+
+// Where a piece of `raw` that would end at `end` may end: not inside a UTF-8 sequence. After
+// three continuation bytes no well-formed sequence is left open, and ill-formed bytes become
+// one U+FFFD each wherever they are cut.
+std::size_t piece_end(std::string_view raw, std::size_t end) {
+    for (int i = 0; i < 3 && end < raw.size(); ++i) {
+        if ((static_cast<unsigned char>(raw[end]) & 0xC0) != 0x80) break;
+        ++end;
+    }
+    return end;
+}
+
+// NFKC of `raw` as code points; nothing once it has more than `max_code_points`.
+std::optional<std::u32string> nfkc_code_points(std::string_view raw, std::size_t max_code_points) {
     static const icu::Normalizer2& normalizer = nfkc();
-    const icu::UnicodeString source = icu::UnicodeString::fromUTF8(
-        icu::StringPiece(raw.data(), static_cast<int32_t>(raw.size())));
     UErrorCode status = U_ZERO_ERROR;
-    const icu::UnicodeString normalized = normalizer.normalize(source, status);
+    icu::UnicodeString normalized;
+    for (std::size_t at = 0; at < raw.size() && U_SUCCESS(status);) {
+        const std::size_t end = piece_end(raw, std::min(raw.size(), at + piece_bytes));
+        const icu::UnicodeString piece = icu::UnicodeString::fromUTF8(
+            icu::StringPiece(raw.data() + at, static_cast<int32_t>(end - at)));
+        if (at == 0) {
+            normalized = normalizer.normalize(piece, status);
+        } else {
+            normalizer.normalizeSecondAndAppend(normalized, piece, status);
+        }
+        // A code point takes one or two UTF-16 units.
+        if (static_cast<std::size_t>(normalized.length()) / 2 > max_code_points) {
+            return std::nullopt;
+        }
+        at = end;
+    }
     std::u32string out;
     if (U_FAILURE(status)) return out;
+    if (static_cast<std::size_t>(normalized.length()) > max_code_points &&
+        static_cast<std::size_t>(normalized.countChar32()) > max_code_points) {
+        return std::nullopt;
+    }
     out.reserve(static_cast<std::size_t>(normalized.length()));
     for (int32_t i = 0; i < normalized.length(); i = normalized.moveIndex32(i, 1)) {
         out.push_back(static_cast<char32_t>(normalized.char32At(i)));
@@ -152,16 +186,26 @@ std::u32string nfkc_code_points(std::string_view raw) {
 
 std::string normalize_account(std::optional<std::string_view> raw) {
     if (!raw) return {};
-    if (const auto clean = cleaned_without_copy(*raw)) return std::string(*clean);
-    if (utf8::is_ascii(*raw)) {
+    return *normalize_account_within(*raw, std::numeric_limits<std::size_t>::max());
+}
+
+std::optional<std::string> normalize_account_within(std::string_view raw,
+                                                    std::size_t max_code_points) {
+    if (const auto clean = cleaned_without_copy(raw)) {
+        if (raw.size() > max_code_points) return std::nullopt;
+        return std::string(*clean);
+    }
+    if (utf8::is_ascii(raw)) {
         // NFKC leaves ASCII unchanged.
-        std::string s(*raw);
+        if (raw.size() > max_code_points) return std::nullopt;
+        std::string s(raw);
         clean_normalized(s);
         return s;
     }
-    std::u32string s = nfkc_code_points(*raw);
-    clean_normalized(s);
-    return utf8::encode(s);
+    std::optional<std::u32string> s = nfkc_code_points(raw, max_code_points);
+    if (!s) return std::nullopt;
+    clean_normalized(*s);
+    return utf8::encode(*s);
 }
 
 }  // namespace quillmere

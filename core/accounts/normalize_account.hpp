@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,12 @@ namespace quillmere {
 // zero decimal part cut ("123.00" -> "123"). An absent value (std::nullopt) gives the empty
 // text, which means "no account". Input is UTF-8; an ill-formed byte counts as U+FFFD.
 std::string normalize_account(std::optional<std::string_view> raw);
+
+// normalize_account of a value of a list, which may be huge: nothing, without expanding the
+// rest, once the value's NFKC form has more than `max_code_points` code points (NFKC makes 18
+// of U+FDFA, so one long line could otherwise take many times its size, several times over).
+std::optional<std::string> normalize_account_within(std::string_view raw,
+                                                    std::size_t max_code_points);
 
 // The cleaned account as a part of `raw`, when cleaning only trims whitespace from it (plain
 // ASCII without quotes, separators or inner spaces: nearly every account of a real list);

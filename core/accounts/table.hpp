@@ -48,6 +48,8 @@ class table_collector {
 
     // Room for about `rows` accounts, when a reader can tell cheaply how many rows to expect.
     void reserve(std::size_t rows) { accounts_.reserve(rows); }
+    // Lowers the bound on the cleaned text of the list (account_deduplicator::limit_text).
+    void limit_text(std::size_t bytes) { accounts_.limit_text(bytes); }
 
     // The chosen column, once it is known: readers may skip the work on other cells.
     std::optional<std::size_t> column() const { return column_; }

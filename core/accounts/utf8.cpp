@@ -1,6 +1,7 @@
 #include "core/accounts/utf8.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -129,8 +130,28 @@ std::string encode(std::u32string_view code_points) {
     return out;
 }
 
-std::size_t count_line_feeds(std::string_view bytes) {
-    return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+std::size_t count_filled_lines(std::string_view bytes) {
+    const auto feeds = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+    if (feeds <= std::size_t{1} << 20) return feeds;
+    static constexpr std::array<bool, 256> fills = [] {
+        std::array<bool, 256> table{};
+        table.fill(true);
+        for (const char c : std::string_view(" \t\r\n,\"'.;:|/\\[]()<>")) {
+            table[static_cast<unsigned char>(c)] = false;
+        }
+        return table;
+    }();
+    std::size_t filled_lines = 0;
+    bool filled = false;
+    for (const char c : bytes) {
+        if (c == '\n' || c == '\r') {
+            filled_lines += filled;
+            filled = false;
+        } else {
+            filled |= fills[static_cast<unsigned char>(c)];
+        }
+    }
+    return filled_lines + filled;
 }
 
 std::size_t length(std::string_view s) {

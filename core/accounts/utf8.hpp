@@ -21,9 +21,10 @@ std::u32string decode(std::string_view bytes);
 void append(std::string& out, char32_t code_point);
 std::string encode(std::u32string_view code_points);
 
-// Number of line feed bytes: how many lines (and accounts, at most) a list file holds, nearly
-// always; used to size buffers before reading.
-std::size_t count_line_feeds(std::string_view bytes);
+// About how many lines of a list file may hold an account: used to size buffers before
+// reading. Up to a million, the line feeds; past that, the lines that hold more than spaces,
+// tabs and the punctuation that cleaning trims (a file of blank lines or commas holds none).
+std::size_t count_filled_lines(std::string_view bytes);
 
 // Number of code points of well-formed UTF-8.
 std::size_t length(std::string_view bytes);

@@ -22,6 +22,8 @@ enum class cell_kind {
 // Nothing for a type that no spreadsheet writes.
 std::optional<cell_kind> parse_cell_kind(const char* t);
 
+// The values below may stand between XML white space, as XML Schema allows.
+
 // A number in the form of XML Schema's double, read with std::from_chars.
 std::optional<double> parse_number(std::string_view text);
 
@@ -31,9 +33,12 @@ std::optional<std::size_t> parse_index(std::string_view text);
 // "TRUE" for 1 or true, "FALSE" for 0 or false.
 std::optional<std::string> boolean_text(std::string_view text);
 
-// An ISO 8601 date with optional time ("2024-03-05", "2024-03-05T14:30:00.5Z") as
-// "YYYY-MM-DD HH:MM:SS", the form date-formatted numbers take. Fractions of a second and the
-// time zone are dropped: the cell shows the wall-clock time as written.
-std::optional<std::string> iso_date_text(std::string_view text);
+// The text of an ISO 8601 date, date-time, time of day or duration as a date-formatted number
+// holding the same serial shows it (date_cell_text): a date-time is its day's serial plus the
+// fraction of the day, a time ("12:00:00", "T02:39:59.999") or a duration ("PT0H11M0.000S")
+// that fraction or number of days alone, rounded to the second the same way. The time zone is
+// dropped: the cell shows the wall-clock time as written. A date outside the serials of the
+// workbook's date system (before 1900, say) is shown as written, rounded to the second.
+std::optional<std::string> iso_date_text(std::string_view text, bool date1904);
 
 }  // namespace quillmere::xlsx

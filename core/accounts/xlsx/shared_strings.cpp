@@ -1,5 +1,6 @@
 #include "core/accounts/xlsx/shared_strings.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "core/accounts/xlsx/rich_text.hpp"
@@ -57,6 +58,13 @@ class shared_strings_handler : public xml_handler {
 
 }  // namespace
 
+void shared_strings::reserve(std::uint64_t part_bytes) {
+    // Text is shorter than its markup, and every item takes five bytes at least ("<si/>").
+    const std::uint64_t bound = std::min(max_bytes_, max_shared_string_bytes);
+    text_.reserve(static_cast<std::size_t>(std::min(part_bytes, bound)));
+    ends_.reserve(static_cast<std::size_t>(std::min(part_bytes / 5, bound / 4)));
+}
+
 void shared_strings::add(std::string_view text) {
     if (ends_.size() >= max_shared_strings) {
         throw workbook_problem("共享字符串超过 " + std::to_string(max_shared_strings) +
@@ -66,12 +74,19 @@ void shared_strings::add(std::string_view text) {
         throw workbook_problem("共享字符串总长超过 " +
                                std::to_string(max_shared_string_bytes >> 20) + " MB，无法读取");
     }
+    if (bytes() + text.size() + sizeof(std::uint32_t) > max_bytes_) {
+        throw workbook_problem(
+            "共享字符串超过 " + std::to_string(max_bytes_ >> 20) +
+            " MB，远多于这个大小的工作簿所能有的，无法读取（文件可能是恶意构造的压缩包）");
+    }
     text_.append(text);
     ends_.push_back(static_cast<std::uint32_t>(text_.size()));
 }
 
-shared_strings read_shared_strings(const workbook_zip& zip, std::string_view part) {
-    shared_strings strings;
+shared_strings read_shared_strings(const workbook_zip& zip, std::string_view part,
+                                   std::uint64_t max_bytes) {
+    shared_strings strings(max_bytes);
+    strings.reserve(zip.declared_size(part));
     shared_strings_handler handler(part, strings);
     parse_part(zip, part, max_shared_strings_part_bytes, handler);
     return strings;

@@ -171,7 +171,7 @@ class sheet_handler : public xml_handler {
             }
             case cell_kind::date:
                 if (wanted_) {
-                    const auto text = iso_date_text(raw);
+                    const auto text = iso_date_text(raw, context_.date1904);
                     if (!text) throw workbook_problem(cell() + " 的日期“" + raw + "”无法识别");
                     place(*text);
                 } else {

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/accounts/deduplicate.hpp"
+
 // Bounds on what a workbook can make the reader decompress, parse and hold. Real workbooks stay
 // far below them; a hostile one (a zip bomb, a giant shared-string table) is stopped with a
 // message instead of exhausting the machine.
@@ -22,11 +24,20 @@ inline constexpr std::uint64_t max_small_part_bytes = std::uint64_t{16} << 20;
 inline constexpr std::size_t max_shared_strings = std::size_t{1} << 26;
 inline constexpr std::size_t max_shared_string_bytes = std::size_t{1} << 30;
 
+// What decompressed text a workbook may make the reader hold: its shared strings (and four
+// bytes of index each) and the cleaned accounts of its list together. A real workbook holds
+// text that it stores compressed a few times over at most, beside a sheet that takes more
+// room than its strings; a small file that expands to hundreds of megabytes of text is a bomb.
+constexpr std::uint64_t max_workbook_text_bytes(std::uint64_t file_size) {
+    return base_list_text_bytes + 3 * file_size;
+}
+
 // A spreadsheet cell holds at most 32,767 characters; four UTF-8 bytes each at most.
 inline constexpr std::size_t max_cell_text_bytes = 32767 * 4;
 
-// The header and the first 100 data rows are held whole until the account column is chosen.
-inline constexpr std::size_t max_sample_bytes = std::size_t{256} << 20;
+// The header and the first 100 data rows are held whole until the account column is chosen:
+// 100 rows of a thousand filled columns take a few megabytes.
+inline constexpr std::size_t max_sample_bytes = std::size_t{32} << 20;
 
 // expat holds a whole tag or comment in memory until it ends; none of a real workbook comes
 // near this, while text between tags is handed over in pieces and does not count.

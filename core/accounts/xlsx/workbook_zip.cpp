@@ -66,44 +66,62 @@ std::string part_key(std::string_view name) {
     return key;
 }
 
+// A read error is the file changing under us when the source saw it change.
+void throw_if_changed(const bool* size_changed) {
+    if (size_changed != nullptr && *size_changed) {
+        throw workbook_problem(std::string("文件") + changed_while_read);
+    }
+}
+
+std::string too_large(const std::string& part, std::uint64_t max_bytes) {
+    return part + " 解压后超过 " + std::to_string(max_bytes >> 20) + " MB";
+}
+
 }  // namespace
 
-part_reader::part_reader(zip_file_t* file, std::string name, std::uint64_t max_bytes)
-    : file_(file), name_(std::move(name)), max_bytes_(max_bytes) {}
+part_reader::part_reader(zip_file_t* file, std::string name, std::uint64_t max_bytes,
+                         const bool* size_changed)
+    : file_(file), name_(std::move(name)), max_bytes_(max_bytes), size_changed_(size_changed) {}
 
 part_reader::~part_reader() { zip_fclose(file_); }
 
 std::size_t part_reader::read(char* buffer, std::size_t size) {
     const zip_int64_t got = zip_fread(file_, buffer, size);
     if (got < 0) {
+        throw_if_changed(size_changed_);
         const int error = zip_error_code_zip(zip_file_get_error(file_));
         throw workbook_problem(part_read_failure(error, name_));
     }
     total_ += static_cast<std::uint64_t>(got);
     if (total_ > max_bytes_) {
-        throw workbook_problem(name_ + " 解压后超过 " + std::to_string(max_bytes_ >> 20) +
-                               " MB，已停止读取（文件可能是恶意构造的压缩包）");
+        throw workbook_problem(too_large(name_, max_bytes_) +
+                               "，已停止读取（文件可能是恶意构造的压缩包）");
     }
     return static_cast<std::size_t>(got);
 }
 
 workbook_zip workbook_zip::open_file(const std::filesystem::path& path) {
     std::ifstream in = open_list_file(path);
-    char head[4] = {};
-    in.read(head, sizeof head);
-    const std::string first_bytes(head, static_cast<std::size_t>(in.gcount()));
-    in.clear();
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
     in.seekg(0);
     if (size < 0 || !in) throw workbook_problem("读取文件时出错");
+    return open_stream(std::move(in), static_cast<std::uint64_t>(size));
+}
+
+workbook_zip workbook_zip::open_stream(std::ifstream in, std::uint64_t size) {
+    char head[4] = {};
+    in.read(head, sizeof head);
+    const std::string first_bytes(head, static_cast<std::size_t>(in.gcount()));
+    in.clear();
+    in.seekg(0);
+    auto size_changed = std::make_unique<bool>(false);
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t* source =
-        make_zip_file_source(std::move(in), static_cast<std::uint64_t>(size), &error);
+    zip_source_t* source = make_zip_file_source(std::move(in), size, *size_changed, &error);
     zip_error_fini(&error);
     if (source == nullptr) throw std::bad_alloc();
-    return open_source(source, first_bytes);
+    return open_source(source, first_bytes, size, std::move(size_changed));
 }
 
 workbook_zip workbook_zip::open_bytes(std::string_view bytes) {
@@ -112,10 +130,11 @@ workbook_zip workbook_zip::open_bytes(std::string_view bytes) {
     zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
     zip_error_fini(&error);
     if (source == nullptr) throw std::bad_alloc();
-    return open_source(source, bytes.substr(0, 4));
+    return open_source(source, bytes.substr(0, 4), bytes.size(), nullptr);
 }
 
-workbook_zip workbook_zip::open_source(zip_source_t* source, std::string_view first_bytes) {
+workbook_zip workbook_zip::open_source(zip_source_t* source, std::string_view first_bytes,
+                                       std::uint64_t size, std::unique_ptr<bool> size_changed) {
     zip_error_t error;
     zip_error_init(&error);
     zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
@@ -123,9 +142,10 @@ workbook_zip workbook_zip::open_source(zip_source_t* source, std::string_view fi
     zip_error_fini(&error);
     if (archive == nullptr) {
         zip_source_free(source);
+        throw_if_changed(size_changed.get());
         throw workbook_problem(open_failure(code, first_bytes));
     }
-    workbook_zip zip(archive);
+    workbook_zip zip(archive, size, std::move(size_changed));
     if (zip_get_num_entries(archive, 0) <= 0) {
         throw workbook_problem(open_failure(ZIP_ER_NOZIP, first_bytes));
     }
@@ -133,31 +153,58 @@ workbook_zip workbook_zip::open_source(zip_source_t* source, std::string_view fi
 }
 
 workbook_zip::workbook_zip(workbook_zip&& other) noexcept
-    : archive_(std::exchange(other.archive_, nullptr)) {}
+    : archive_(std::exchange(other.archive_, nullptr)),
+      size_(other.size_),
+      size_changed_(std::move(other.size_changed_)) {}
 
 workbook_zip::~workbook_zip() {
     if (archive_ != nullptr) zip_discard(archive_);
 }
 
+void workbook_zip::require_unchanged() const { throw_if_changed(size_changed_.get()); }
+
 std::optional<zip_uint64_t> workbook_zip::find(std::string_view part) const {
     const std::string wanted = part_key(part);
     const zip_int64_t entries = zip_get_num_entries(archive_, 0);
+    std::optional<zip_uint64_t> found;
     for (zip_int64_t i = 0; i < entries; ++i) {
-        const char* name = zip_get_name(archive_, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
-        if (name != nullptr && part_key(name) == wanted) return static_cast<zip_uint64_t>(i);
+        const auto index = static_cast<zip_uint64_t>(i);
+        const char* name = zip_get_name(archive_, index, ZIP_FL_ENC_RAW);
+        if (name == nullptr || part_key(name) != wanted) continue;
+        if (found) {
+            const char* first = zip_get_name(archive_, *found, ZIP_FL_ENC_RAW);
+            throw workbook_problem("压缩包中有两个 " + std::string(part) + "（“" + first + "”和“" +
+                                   name + "”），无法确定该读哪一个");
+        }
+        found = index;
     }
-    return std::nullopt;
+    return found;
+}
+
+std::uint64_t workbook_zip::declared_size(std::string_view part) const {
+    const auto index = find(part);
+    zip_stat_t stat;
+    if (!index || zip_stat_index(archive_, *index, 0, &stat) != 0 ||
+        (stat.valid & ZIP_STAT_SIZE) == 0) {
+        return 0;
+    }
+    return stat.size;
 }
 
 part_reader workbook_zip::open(std::string_view part, std::uint64_t max_bytes) const {
     const auto index = find(part);
     if (!index) throw workbook_problem("缺少 " + std::string(part));
+    if (declared_size(part) > max_bytes) {
+        throw workbook_problem(too_large(std::string(part), max_bytes) +
+                               "（压缩包中记录的大小），不予读取（文件可能是恶意构造的压缩包）");
+    }
     zip_file_t* file = zip_fopen_index(archive_, *index, 0);
     if (file == nullptr) {
+        throw_if_changed(size_changed_.get());
         throw workbook_problem(
             part_read_failure(zip_error_code_zip(zip_get_error(archive_)), std::string(part)));
     }
-    return part_reader(file, std::string(part), max_bytes);
+    return part_reader(file, std::string(part), max_bytes, size_changed_.get());
 }
 
 }  // namespace quillmere::xlsx

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,10 +15,12 @@ namespace quillmere::xlsx {
 
 // One part of the package, opened for reading. Counts what it decompresses itself, because
 // libzip does not hold an entry to its declared size: a part that expands past its bound is a
-// zip bomb and stops the load.
+// zip bomb and stops the load, whatever its headers claimed.
 class part_reader {
   public:
-    part_reader(zip_file_t* file, std::string name, std::uint64_t max_bytes);
+    // `size_changed`, when given, tells whether a read error comes from the file changing.
+    part_reader(zip_file_t* file, std::string name, std::uint64_t max_bytes,
+                const bool* size_changed);
     ~part_reader();
     part_reader(const part_reader&) = delete;
     part_reader& operator=(const part_reader&) = delete;
@@ -31,17 +35,21 @@ class part_reader {
     zip_file_t* file_;
     std::string name_;
     std::uint64_t max_bytes_;
+    const bool* size_changed_;
     std::uint64_t total_ = 0;
 };
 
 // A workbook's zip package, read in place: from the file through a stream, or from bytes in
 // memory. Nothing is ever extracted to disk. Part names are matched without regard to ASCII
-// case, with '\' read as '/' and no leading '/', as writers differ on all three.
+// case, with '\' read as '/' and no leading '/', as writers differ on all three; two entries
+// that match one name make that part ambiguous, and reading it fails.
 class workbook_zip {
   public:
     // Throws load_error for a missing, folder or unreadable file, workbook_problem when the
     // file is no readable zip package.
     static workbook_zip open_file(const std::filesystem::path& path);
+    // The package in an open file of `size` bytes (as measured when it was opened).
+    static workbook_zip open_stream(std::ifstream in, std::uint64_t size);
     // `bytes` must outlive the package.
     static workbook_zip open_bytes(std::string_view bytes);
 
@@ -50,17 +58,34 @@ class workbook_zip {
     workbook_zip(const workbook_zip&) = delete;
     ~workbook_zip();
 
+    // Throws workbook_problem when two entries match the name.
     bool contains(std::string_view part) const { return find(part).has_value(); }
 
-    // Throws workbook_problem when the part is missing, encrypted or cannot be decompressed.
+    // Throws workbook_problem when the part is missing, ambiguous, encrypted, declares or
+    // decompresses to more than `max_bytes`, or cannot be decompressed.
     part_reader open(std::string_view part, std::uint64_t max_bytes) const;
 
+    // The size that the headers of a part declare it decompresses to (which it may belie); 0
+    // when they do not say.
+    std::uint64_t declared_size(std::string_view part) const;
+
+    // Size of the file (or of the bytes) the package was read from.
+    std::uint64_t size() const { return size_; }
+
+    // Throws workbook_problem when a read has found the file shorter or longer than it was
+    // when opened: another program is writing it.
+    void require_unchanged() const;
+
   private:
-    explicit workbook_zip(zip_t* archive) : archive_(archive) {}
-    static workbook_zip open_source(zip_source_t* source, std::string_view first_bytes);
+    workbook_zip(zip_t* archive, std::uint64_t size, std::unique_ptr<bool> size_changed)
+        : archive_(archive), size_(size), size_changed_(std::move(size_changed)) {}
+    static workbook_zip open_source(zip_source_t* source, std::string_view first_bytes,
+                                    std::uint64_t size, std::unique_ptr<bool> size_changed);
     std::optional<zip_uint64_t> find(std::string_view part) const;
 
     zip_t* archive_;
+    std::uint64_t size_;
+    std::unique_ptr<bool> size_changed_;  // set by the file source; null for bytes in memory
 };
 
 }  // namespace quillmere::xlsx

@@ -7,29 +7,36 @@
 #include "core/accounts/xlsx/shared_strings.hpp"
 #include "core/accounts/xlsx/sheet_rows.hpp"
 #include "core/accounts/xlsx/workbook_layout.hpp"
+#include "core/accounts/xlsx/workbook_limits.hpp"
 #include "core/accounts/xlsx/workbook_problem.hpp"
 #include "core/accounts/xlsx/workbook_zip.hpp"
 
 namespace quillmere {
 namespace {
 
+// Styles first: their parser's table of number formats is gone before the shared strings come.
 account_list read_workbook(const xlsx::workbook_zip& zip) {
     const xlsx::workbook_layout layout = xlsx::find_workbook_layout(zip);
-    const xlsx::shared_strings strings =
-        layout.shared_strings_part ? xlsx::read_shared_strings(zip, *layout.shared_strings_part)
-                                   : xlsx::shared_strings();
     const xlsx::date_styles styles =
         layout.styles_part ? xlsx::read_date_styles(zip, *layout.styles_part) : xlsx::date_styles();
+    const std::uint64_t max_text = xlsx::max_workbook_text_bytes(zip.size());
+    const xlsx::shared_strings strings =
+        layout.shared_strings_part
+            ? xlsx::read_shared_strings(zip, *layout.shared_strings_part, max_text)
+            : xlsx::shared_strings();
     table_collector table;
+    table.limit_text(static_cast<std::size_t>(max_text - strings.bytes()));
     xlsx::read_sheet_rows(zip, layout.sheet_part,
                           {layout.sheet_name, strings, styles, layout.date1904}, table);
-    return table.finish();
+    account_list list = table.finish();
+    zip.require_unchanged();
+    return list;
 }
 
-template <class OpenZip>
-account_list read_reporting_problems(const std::string& file_name, OpenZip open_zip) {
+template <class Read>
+account_list read_reporting_problems(const std::string& file_name, Read read) {
     try {
-        return read_workbook(open_zip());
+        return read();
     } catch (const xlsx::workbook_problem& problem) {
         throw load_error("无法读取工作簿“" + file_name + "”：" + problem.what());
     }
@@ -38,13 +45,21 @@ account_list read_reporting_problems(const std::string& file_name, OpenZip open_
 }  // namespace
 
 account_list read_xlsx_list(const std::filesystem::path& path) {
-    return read_reporting_problems(display_name(path),
-                                   [&] { return xlsx::workbook_zip::open_file(path); });
+    return read_reporting_problems(display_name(path), [&] {
+        const xlsx::workbook_zip zip = xlsx::workbook_zip::open_file(path);
+        account_list list = read_workbook(zip);
+        // A file rewritten in place may never have been read short.
+        std::error_code ec;
+        if (std::filesystem::file_size(path, ec) != zip.size()) {
+            throw xlsx::workbook_problem(std::string("文件") + changed_while_read);
+        }
+        return list;
+    });
 }
 
 account_list read_xlsx_bytes(std::string_view bytes, const std::string& file_name) {
-    return read_reporting_problems(file_name,
-                                   [&] { return xlsx::workbook_zip::open_bytes(bytes); });
+    return read_reporting_problems(
+        file_name, [&] { return read_workbook(xlsx::workbook_zip::open_bytes(bytes)); });
 }
 
 }  // namespace quillmere

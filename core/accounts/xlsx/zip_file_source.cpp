@@ -11,6 +11,7 @@ namespace {
 struct file_source {
     std::ifstream in;
     std::uint64_t size = 0;
+    bool* size_changed = nullptr;
     std::uint64_t offset = 0;         // where libzip reads next
     std::uint64_t stream_offset = 0;  // where the stream stands: seek only when they differ
     zip_error_t error{};
@@ -34,8 +35,12 @@ zip_int64_t read_at_offset(file_source& source, void* data, zip_uint64_t length)
     source.in.read(static_cast<char*>(data), static_cast<std::streamsize>(wanted));
     const auto got = static_cast<std::uint64_t>(source.in.gcount());
     source.stream_offset += got;
+    if (got < wanted) *source.size_changed = true;
     if (got == 0) return fail(source, ZIP_ER_READ, errno);
     source.offset += got;
+    if (source.offset == source.size && source.in.peek() != std::ifstream::traits_type::eof()) {
+        *source.size_changed = true;
+    }
     return static_cast<zip_int64_t>(got);
 }
 
@@ -86,10 +91,12 @@ zip_int64_t file_source_callback(void* userdata, void* data, zip_uint64_t length
 
 }  // namespace
 
-zip_source_t* make_zip_file_source(std::ifstream in, std::uint64_t size, zip_error_t* error) {
+zip_source_t* make_zip_file_source(std::ifstream in, std::uint64_t size, bool& size_changed,
+                                   zip_error_t* error) {
     auto source = std::make_unique<file_source>();
     source->in = std::move(in);
     source->size = size;
+    source->size_changed = &size_changed;
     zip_error_init(&source->error);
     zip_source_t* zip_source =
         zip_source_function_create(file_source_callback, source.get(), error);

@@ -32,6 +32,26 @@ TEST(date_cell_text, both_date_systems) {
     EXPECT_EQ(date_cell_text(0.75, false).substr(11), "18:00:00");
     EXPECT_EQ(date_cell_text(45292.99999999, false), "2024-01-02 00:00:00");
     EXPECT_EQ(date_cell_text(-1.0, false), "-1");
+    // within the last second of the last day there is, rounding does not make a year 10000
+    EXPECT_EQ(date_cell_text(2958465.9999999, false), "9999-12-31 23:59:59");
+    EXPECT_EQ(date_cell_text(2958466.0, false), "2958466");
+}
+
+TEST(date_serial, inverts_date_cell_text_in_both_systems) {
+    EXPECT_EQ(date_serial(days_from_civil(2024, 1, 1), 43200, false), 45292.5);
+    EXPECT_EQ(date_serial(days_from_civil(2024, 1, 1), 0, true), 43830.0);
+    EXPECT_EQ(date_serial(days_from_civil(1900, 1, 1), 0, false), 1.0);
+    EXPECT_EQ(date_serial(days_from_civil(1900, 2, 28), 0, false), 59.0);
+    EXPECT_EQ(date_serial(days_from_civil(1900, 3, 1), 0, false), 61.0);
+    EXPECT_EQ(date_serial(days_from_civil(1899, 12, 30), 0, false), std::nullopt);
+    EXPECT_EQ(date_serial(days_from_civil(1903, 12, 31), 0, true), std::nullopt);
+    EXPECT_EQ(date_serial(days_from_civil(9999, 12, 31), 0, false), 2958465.0);
+}
+
+TEST(calendar_text, dates_without_a_serial_round_like_serials) {
+    EXPECT_EQ(calendar_text(days_from_civil(1850, 2, 28), 86399.5), "1850-03-01 00:00:00");
+    EXPECT_EQ(calendar_text(days_from_civil(1600, 2, 29), 3661.2), "1600-02-29 01:01:01");
+    EXPECT_EQ(calendar_text(days_from_civil(1, 1, 1), 0), "0001-01-01 00:00:00");
 }
 
 TEST(cell_text, spreadsheet_precision) {

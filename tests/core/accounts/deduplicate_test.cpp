@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/accounts/load_error.hpp"
+
 namespace quillmere {
 namespace {
 
@@ -30,6 +32,18 @@ TEST(deduplicate_keep_order, many_accounts_survive_table_growth) {
     const auto accounts = deduplicate_keep_order(items);
     ASSERT_EQ(accounts.size(), 5000u);
     for (int i = 0; i < 5000; ++i) ASSERT_EQ(accounts[i], std::to_string(i));
+}
+
+TEST(account_deduplicator, the_cleaned_text_of_a_list_is_bounded) {
+    account_deduplicator dedup;
+    dedup.limit_text(20);
+    const auto add_all = [&] {
+        // duplicates and blanks cost nothing; the third distinct account passes 20 bytes
+        for (const char* raw : {"1234567", "1234567", " ", "2345678", "", "3456789"})
+            dedup.add(raw);
+        dedup.take_accounts();
+    };
+    EXPECT_THROW(add_all(), list_limit_error);
 }
 
 }  // namespace

@@ -3,9 +3,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <sstream>
+#include <utility>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include "core/accounts/file_bytes.hpp"
 
 #include "tests/support/temp_dir.hpp"
 
@@ -74,6 +82,56 @@ TEST(load_accounts, file_problems_name_the_file) {
         std::filesystem::permissions(locked, std::filesystem::perms::none);
         EXPECT_THAT(load_failure(locked), HasSubstr("没有权限"));
     }
+}
+
+TEST(load_accounts, what_is_no_regular_file_fails_at_once_naming_it) {
+    temp_dir dir;
+    std::filesystem::create_directory(dir.path() / "名单.txt");
+    const auto fifo = dir.path() / "pipe.csv";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto socket_path = dir.path() / "s.txt";
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socket_path.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    EXPECT_EQ(load_failure(dir.path() / "名单.txt" / ""), "“名单.txt”是一个文件夹，不是文件");
+    EXPECT_THAT(load_failure(fifo), HasSubstr("“pipe.csv”是一个命名管道"));
+    EXPECT_THAT(load_failure("/dev/zero"), HasSubstr("“zero”是一个设备"));
+    EXPECT_THAT(load_failure(socket_path), HasSubstr("“s.txt”是一个套接字"));
+    ::close(fd);
+}
+
+TEST(load_accounts, a_file_past_the_limit_is_refused_on_its_size) {
+    temp_dir dir;
+    const auto huge = dir.write("huge.txt", "1\n");
+    // A sparse file: refusing it must not read (or hold) its gigabyte.
+    std::filesystem::resize_file(huge, max_list_file_bytes + 1);
+    EXPECT_EQ(load_failure(huge), "文件“huge.txt”太大（超过 1 GB），无法导入");
+}
+
+TEST(read_exact_bytes, a_file_that_changes_size_while_read_fails) {
+    for (const auto& [held, size] : {std::pair{"00003320", 11}, std::pair{"00003320490\n", 11}}) {
+        std::istringstream in(held);
+        try {
+            read_exact_bytes(in, size, "db.txt");
+            ADD_FAILURE() << held;
+        } catch (const load_error& e) {
+            EXPECT_THAT(e.what(), HasSubstr("文件“db.txt”在读取过程中大小发生了变化"));
+        }
+    }
+    std::istringstream whole("00003320490");
+    EXPECT_EQ(read_exact_bytes(whole, 11, "db.txt"), "00003320490");
+}
+
+TEST(load_accounts, a_record_that_cleans_past_the_bound_fails_naming_the_file) {
+    temp_dir dir;
+    // U+FDFA becomes 18 code points: a line of a few hundred kilobytes would clean to megabytes.
+    std::string line;
+    for (int i = 0; i < 60000; ++i) line += "\uFDFA";
+    EXPECT_EQ(load_failure(dir.write("fdfa.txt", "1\n" + line + "\n")),
+              "文件“fdfa.txt”第 2 条记录太长（超过 1048576 个字符），不像是账号，无法导入");
 }
 
 }  // namespace

@@ -67,5 +67,29 @@ TEST(normalize_account, nested_quoting_needs_a_second_pass) {
     EXPECT_EQ(normalize_account(once), "x");
 }
 
+// Long values are normalised in pieces of 64 KiB: what straddles a seam comes out as if whole.
+TEST(normalize_account, long_values_across_the_pieces_of_normalisation) {
+    const std::string es(65536, 'e');
+    // a combining acute accent after the seam composes with the "e" before it
+    EXPECT_EQ(normalize_account(es + "\u0301"), es.substr(1) + "\u00E9");
+    // a four-byte character over the seam is not cut
+    EXPECT_EQ(normalize_account(std::string(65534, 'a') + "\U0001D7CF"),
+              std::string(65534, 'a') + "1");
+    // an ill-formed byte at the seam is one U+FFFD, as anywhere else
+    EXPECT_EQ(normalize_account(std::string(65536, 'a') + "\x80\x80z"),
+              std::string(65536, 'a') + "\uFFFD\uFFFDz");
+}
+
+TEST(normalize_account_within, nothing_once_the_nfkc_form_passes_the_bound) {
+    std::string fdfa;
+    for (int i = 0; i < 10000; ++i) fdfa += "\uFDFA";  // 180,000 code points after NFKC
+    EXPECT_EQ(normalize_account_within(fdfa, 179999), std::nullopt);
+    const auto within = normalize_account_within(fdfa, 180000);
+    ASSERT_TRUE(within.has_value());
+    EXPECT_EQ(*within, normalize_account(fdfa));
+    EXPECT_EQ(normalize_account_within(std::string(11, '1'), 10), std::nullopt);
+    EXPECT_EQ(normalize_account_within(" 13800138000 ", 13), "13800138000");
+}
+
 }  // namespace
 }  // namespace quillmere

@@ -8,6 +8,7 @@ The output is byte-for-byte reproducible (fixed timestamps, fixed order).
 
 import pathlib
 import struct
+import warnings
 import zipfile
 
 HERE = pathlib.Path(__file__).resolve().parent
@@ -430,12 +431,76 @@ def blank_first_row():
     standard("blank_first_row.xlsx", rows)
 
 
+def iso_dates():
+    # Strict-format date cells (t="d"): times alone, long fractions of a second and durations
+    # read like numbers under a date format; each one is beside the number it equals.
+    rows = column_of([
+        inline("日期"),
+        '<c t="d"><v>12:00:00</v></c>',
+        '<c s="1"><v>0.5</v></c>',
+        '<c t="d"><v>02:39:59.99904000000037125</v></c>',
+        '<c t="d"><v>PT0H11M0.000S</v></c>',
+        '<c s="1"><v>7.6388888888888886E-3</v></c>',
+        '<c t="d"><v>2024-03-05T07:08:05.9990000000001+08:00</v></c>',
+        '<c s="1"><v>45356.297291655094</v></c>',
+        '<c t="d"><v> 1850-06-01T23:59:59.6 </v></c>',
+        '<c s="1"><v>2958465.9999999</v></c>',  # within the last second there is
+    ])
+    standard("iso_dates.xlsx", rows, style_sheet=DATE_STYLES)
+
+
+def spaced_values():
+    # XML Schema allows white space around numbers, indexes and booleans.
+    rows = column_of([
+        inline("值"),
+        "<c><v> 5 </v></c>",
+        '<c t="s"><v>\n0\t</v></c>',
+        '<c t="b"><v> 1</v></c>',
+    ])
+    standard("spaced_values.xlsx", rows, [t("S1")])
+
+
+def duplicate_parts():
+    # Two entries for one part: the same name, a name in other case, a name with backslashes.
+    for name, twin in (("duplicate_exact.xlsx", "xl/worksheets/sheet1.xml"),
+                       ("duplicate_case.xlsx", "XL/Worksheets/Sheet1.xml"),
+                       ("duplicate_backslash.xlsx", "xl\\worksheets\\sheet1.xml")):
+        parts = standard_parts(column_of([inline("账号"), inline("A1")]))
+        parts.append((twin, worksheet(column_of([inline("账号"), inline("B2")]))))
+        with warnings.catch_warnings():
+            warnings.simplefilter("ignore")  # zipfile warns of the duplicate name
+            write_zip(name, parts)
+
+
+def declared_size():
+    # The workbook part is small but its headers claim 20 MB: refused before inflating.
+    path = standard("declared_size.xlsx", column_of([inline("账号"), inline("A1")]))
+    patch_declared_size(path, "xl/workbook.xml", 20 << 20)
+
+
+FDFA = "\ufdfa"  # NFKC makes 18 code points of it
+
+
+def strings_bomb():
+    # 520 shared strings of 32,758 characters, 51 MB of text in a file of 58 KB.
+    shared = [t(f"{n}{FDFA * 32755}") for n in range(520)]
+    standard("strings_bomb.xlsx", column_of([inline("账号"), '<c t="s"><v>0</v></c>']), shared)
+
+
+def nfkc_bomb():
+    # 55 cells that each clean to a megabyte, after 100 short rows that choose the column.
+    cells = [inline("账号")] + [f"<c><v>{n}</v></c>" for n in range(100)]
+    cells += [inline(f"{n}{FDFA * 32755}") for n in range(55)]
+    standard("nfkc_bomb.xlsx", column_of(cells))
+
+
 def main():
     OUT.mkdir(exist_ok=True)
     for make in (prefixed, strings, sparse, dates, dates1904, values, sheet_order,
                  content_types_fallback, column_choice, long_sheet, header_only, empty_sheet, doctype,
                  zip_bomb, truncated, corrupt, bad_index, malformed, missing_sheet, row_limit,
-                 bad_number, cell_order, blank_first_row):
+                 bad_number, cell_order, blank_first_row, iso_dates, spaced_values, duplicate_parts,
+                 declared_size, strings_bomb, nfkc_bomb):
         make()
 
 

@@ -3,6 +3,9 @@
 
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "core/accounts/cell_text.hpp"
 
 #include "core/accounts/xlsx/cell_reference.hpp"
 #include "core/accounts/xlsx/cell_values.hpp"
@@ -43,14 +46,68 @@ TEST(decode_escapes, utf16_code_units_between_underscores) {
               "_x12_ _xGGGG_ _X0041_ _xD83D_ _xDE00_");
 }
 
-TEST(iso_date_text, date_and_time_as_date_cells_show_them) {
-    EXPECT_EQ(iso_date_text("2024-03-05"), "2024-03-05 00:00:00");
-    EXPECT_EQ(iso_date_text("2024-03-05T07:08"), "2024-03-05 07:08:00");
-    EXPECT_EQ(iso_date_text("2024-03-05T07:08:09.999+08:00"), "2024-03-05 07:08:09");
-    for (const char* bad : {"", "2024-3-5", "2024-13-01", "2024-03-05T25:00", "2024-03-05 07:08",
-                            "2024-03-05T07:08:09.", "2024-03-05Z1"}) {
-        EXPECT_EQ(iso_date_text(bad), std::nullopt) << bad;
+TEST(iso_date_text, as_the_number_of_the_same_serial_under_a_date_format) {
+    struct iso_case {
+        const char* iso;
+        bool date1904;
+        std::string text;
+    };
+    for (const auto& [iso, date1904, text] :
+         std::vector<iso_case>{{"2024-03-05", false, "2024-03-05 00:00:00"},
+                               {"2024-03-05T07:08", false, "2024-03-05 07:08:00"},
+                               {"2024-03-05T07:08:09.999+08:00", false, "2024-03-05 07:08:10"},
+                               {"2024-03-05T07:08:05.4999999999999Z", false, "2024-03-05 07:08:05"},
+                               {"2024-03-05T23:59:59.9999999999", false, "2024-03-06 00:00:00"},
+                               {"2024-03-05", true, "2024-03-05 00:00:00"},
+                               {"12:00:00", false, "1899-12-31 12:00:00"},
+                               {"12:00:00", true, "1904-01-01 12:00:00"},
+                               {"T07:08Z", false, "1899-12-31 07:08:00"},
+                               {"02:39:59.99904000000037125", false, "1899-12-31 02:40:00"},
+                               {"PT0H11M0.000S", false, "1899-12-31 00:11:00"},
+                               {"P1DT12H", false, "1900-01-01 12:00:00"},
+                               {"P0Y0M2D", false, "1900-01-02 00:00:00"},
+                               {"-PT30M", false, number_cell_text(-30.0 / 1440)},
+                               {"1900-02-29", false, "1900-02-29 00:00:00"},
+                               {"2024-03-05T24:00:00", false, "2024-03-06 00:00:00"},
+                               {"2016-12-31T23:59:60Z", false, "2017-01-01 00:00:00"},
+                               {"1850-06-01T23:59:59.6", false, "1850-06-02 00:00:00"},
+                               {" 2024-03-05\n", false, "2024-03-05 00:00:00"}}) {
+        EXPECT_EQ(iso_date_text(iso, date1904), text) << iso;
     }
+    EXPECT_EQ(iso_date_text("2024-03-05T07:08:05.999", false),
+              date_cell_text(45356 + (7 * 3600 + 8 * 60 + 5.999) / 86400, false));
+    for (const char* bad : {"",
+                            "2024-3-5",
+                            "2024-13-01",
+                            "2024-02-30",
+                            "2024-03-05T25:00",
+                            "2024-03-05 07:08",
+                            "2024-03-05T07:08:09.",
+                            "2024-03-05Z1",
+                            "12:60",
+                            "24:00:01",
+                            "12:00:61",
+                            "T12",
+                            "P",
+                            "PT",
+                            "P1Y",
+                            "P1M",
+                            "PT1D",
+                            "P-1D",
+                            "P1.5",
+                            "tomorrow"}) {
+        EXPECT_EQ(iso_date_text(bad, false), std::nullopt) << bad;
+    }
+    EXPECT_EQ(iso_date_text("1900-02-29", true), std::nullopt);
+}
+
+TEST(parse_number, values_between_xml_white_space) {
+    EXPECT_EQ(parse_number(" 5 "), 5.0);
+    EXPECT_EQ(parse_number("\n1E+20\t"), 1e20);
+    EXPECT_EQ(parse_number("  "), std::nullopt);
+    EXPECT_EQ(parse_number("5 5"), std::nullopt);
+    EXPECT_EQ(parse_index(" 3\r\n"), 3u);
+    EXPECT_EQ(boolean_text(" true "), "TRUE");
 }
 
 TEST(parse_column, letters_of_a_reference_up_to_the_last_column) {

@@ -12,6 +12,8 @@
 
 #include "core/accounts/load_accounts.hpp"
 #include "core/accounts/load_error.hpp"
+#include "core/accounts/xlsx/workbook_problem.hpp"
+#include "core/accounts/xlsx/workbook_zip.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace quillmere {
@@ -93,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         good_workbook{"dates.xlsx",
                       8,
                       {"2024-03-0500:00:00", "2023-12-3112:00:00", "45356", "1900-01-0112:00:00",
-                       "7", "2024-03-0514:30:15", "3", "60"},
+                       "7", "2024-03-0514:30:16", "3", "60"},
                       0,
                       "日期"},
         good_workbook{"dates1904.xlsx", 2, {"1904-01-0100:00:00", "2028-03-0600:00:00"}, 0, "日期"},
@@ -108,6 +110,14 @@ INSTANTIATE_TEST_SUITE_P(
         // the first sheet in workbook order that is a worksheet, not the first part
         good_workbook{"sheet_order.xlsx", 2, {"S2A", "S2B"}, 0, "账号"},
         good_workbook{"content_types.xlsx", 2, {"CT1", "2024-03-0500:00:00"}, 0, "账号"},
+        // each date cell (t="d") and the number beside it that holds its serial read alike
+        good_workbook{"iso_dates.xlsx",
+                      9,
+                      {"1899-12-3112:00:00", "1899-12-3102:40:00", "1899-12-3100:11:00",
+                       "2024-03-0507:08:06", "1850-06-0200:00:00", "9999-12-3123:59:59"},
+                      0,
+                      "日期"},
+        good_workbook{"spaced_values.xlsx", 3, {"5", "S1", "TRUE"}, 0, "值"},
         good_workbook{"header_only.xlsx", 0, {}, 0, "账号"}));
 
 TEST(xlsx_reads, past_the_column_sample_only_the_chosen_column) {
@@ -145,20 +155,52 @@ TEST_P(xlsx_errors, name_the_file_and_what_is_wrong) {
 
 INSTANTIATE_TEST_SUITE_P(
     fixtures, xlsx_errors,
-    ::testing::Values(bad_workbook{"truncated.xlsx", {"不完整或已损坏"}},
-                      bad_workbook{"corrupt.xlsx", {"xl/worksheets/sheet1.xml 已损坏"}},
-                      // 20 MB of XML in a 22 KB file whose headers claim 200 bytes
-                      bad_workbook{"zip_bomb.xlsx", {"xl/workbook.xml 解压后超过 16 MB"}},
-                      bad_workbook{"doctype.xlsx", {"xl/worksheets/sheet1.xml", "DOCTYPE"}},
-                      bad_workbook{"malformed.xlsx",
-                                   {"xl/worksheets/sheet1.xml", "XML 格式错误（第 2 行"}},
-                      bad_workbook{"missing_sheet.xlsx",
-                                   {"找不到工作表“名单”的内容", "xl/worksheets/sheet9.xml"}},
-                      bad_workbook{"bad_index.xlsx",
-                                   {"工作表“名单”的 B3", "共享字符串编号“7”超出范围（共 2 个）"}},
-                      bad_workbook{"bad_number.xlsx", {"工作表“名单”的 A2", "“12abc”"}},
-                      bad_workbook{"row_limit.xlsx", {"工作表“名单”的行号", "“1048577”"}},
-                      bad_workbook{"cell_order.xlsx", {"工作表“名单”的 B1", "顺序错乱"}}));
+    ::testing::Values(
+        bad_workbook{"truncated.xlsx", {"不完整或已损坏"}},
+        bad_workbook{"corrupt.xlsx", {"xl/worksheets/sheet1.xml 已损坏"}},
+        // 20 MB of XML in a 22 KB file whose headers claim 200 bytes
+        bad_workbook{"zip_bomb.xlsx", {"xl/workbook.xml 解压后超过 16 MB"}},
+        bad_workbook{"doctype.xlsx", {"xl/worksheets/sheet1.xml", "DOCTYPE"}},
+        bad_workbook{"malformed.xlsx", {"xl/worksheets/sheet1.xml", "XML 格式错误（第 2 行"}},
+        bad_workbook{"missing_sheet.xlsx",
+                     {"找不到工作表“名单”的内容", "xl/worksheets/sheet9.xml"}},
+        bad_workbook{"bad_index.xlsx",
+                     {"工作表“名单”的 B3", "共享字符串编号“7”超出范围（共 2 个）"}},
+        bad_workbook{"bad_number.xlsx", {"工作表“名单”的 A2", "“12abc”"}},
+        bad_workbook{"row_limit.xlsx", {"工作表“名单”的行号", "“1048577”"}},
+        bad_workbook{"cell_order.xlsx", {"工作表“名单”的 B1", "顺序错乱"}},
+        // two entries match one part name: which one did the writer mean?
+        bad_workbook{"duplicate_exact.xlsx", {"压缩包中有两个 xl/worksheets/sheet1.xml"}},
+        bad_workbook{"duplicate_case.xlsx",
+                     {"有两个 xl/worksheets/sheet1.xml", "“XL/Worksheets/Sheet1.xml”"}},
+        bad_workbook{"duplicate_backslash.xlsx",
+                     {"有两个 xl/worksheets/sheet1.xml", "xl\\worksheets\\sheet1.xml"}},
+        bad_workbook{"declared_size.xlsx",
+                     {"xl/workbook.xml 解压后超过 16 MB（压缩包中记录的大小）"}},
+        // 51 MB of shared strings from 58 KB
+        bad_workbook{"strings_bomb.xlsx", {"共享字符串超过 48 MB"}}));
+
+TEST(xlsx_errors, cells_that_clean_far_past_the_file_fail_naming_it) {
+    // 55 cells, 9 KB in the file, that NFKC makes a megabyte each
+    EXPECT_EQ(failure([] { load_accounts(fixture("nfkc_bomb.xlsx")); }),
+              "文件“nfkc_bomb.xlsx”中的账号清洗后总长超过 48 MB，不像是账号名单，无法导入");
+}
+
+TEST(xlsx_errors, a_file_that_changes_size_while_read_says_so) {
+    const auto path = fixture("libreoffice.xlsx");
+    const auto size = std::filesystem::file_size(path);
+    // measured before another program shortened or lengthened it
+    for (const auto measured : {size + 100, size - 100}) {
+        try {
+            const auto zip =
+                xlsx::workbook_zip::open_stream(std::ifstream(path, std::ios::binary), measured);
+            zip.require_unchanged();
+            ADD_FAILURE() << measured;
+        } catch (const xlsx::workbook_problem& e) {
+            EXPECT_THAT(e.what(), HasSubstr("在读取过程中大小发生了变化")) << measured;
+        }
+    }
+}
 
 TEST(xlsx_errors, a_worksheet_without_cells_has_no_columns) {
     EXPECT_EQ(failure([] { read_xlsx_list(fixture("empty_sheet.xlsx")); }), "表格没有列");
