@@ -1,5 +1,6 @@
 #include "core/accounts/xls/xls_reader.hpp"
 
+#include "core/accounts/deduplicate.hpp"
 #include "core/accounts/file_bytes.hpp"
 #include "core/accounts/load_error.hpp"
 #include "core/accounts/table.hpp"
@@ -50,6 +51,9 @@ void read_xls_rows(std::string_view bytes, const std::string& file_name,
 
 account_list read_xls_bytes(std::string_view bytes, const std::string& file_name) {
     table_collector collector;
+    // A workbook's texts are stored uncompressed: its cleaned text is bounded by its size like
+    // a text file's, whatever NFKC makes of it.
+    collector.limit_text(base_list_text_bytes + 2 * bytes.size());
     read_xls_rows(bytes, file_name,
                   {.add_row = [&](std::vector<table_cell>& cells,
                                   std::size_t row) { collector.add_sheet_row(cells, row); },
