@@ -5,7 +5,7 @@
 #include "cli/output.hpp"
 #include "core/accounts/load_accounts.hpp"
 #include "core/app_state.hpp"
-#include "core/reconcile/check_run.hpp"
+#include "core/check.hpp"
 #include "core/reconcile/result_rules.hpp"
 
 namespace quillmere::cli {

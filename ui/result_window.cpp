@@ -3,7 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "core/reconcile/check_run.hpp"
+#include "core/check.hpp"
 #include "core/reconcile/result_rules.hpp"
 #include "core/reconcile/texts.hpp"
 #include "ui/action_panel.hpp"

@@ -58,14 +58,16 @@ std::string_view guess_error_type(std::string_view client_account, std::string_v
     return texts::error_length;
 }
 
-result_row classify_account(std::string_view account, const app_state& state) {
+result_row classify_account(std::string_view account,
+                            const std::vector<std::string>& correct_accounts,
+                            const account_positions& correct_set) {
     result_row row;
     row.client_account = normalize_account(account);
-    if (in_correct_set(state, row.client_account)) {
+    if (correct_set.contains(correct_accounts, row.client_account)) {
         make_correct(row);
         return row;
     }
-    const std::string proposal = find_best_match(row.client_account, state.correct_accounts);
+    const std::string proposal = find_best_match(row.client_account, correct_accounts);
     if (!proposal.empty()) {
         make_suspect(row, proposal);
     } else {
@@ -119,11 +121,6 @@ std::vector<result_row> check_accounts(const std::vector<std::string>& correct_a
         }
     });
     return rows;
-}
-
-void run_check(app_state& state, std::size_t threads) {
-    state.all_rows =
-        check_accounts(state.correct_accounts, state.correct_set, state.client_accounts, threads);
 }
 
 }  // namespace quillmere
