@@ -3,7 +3,8 @@
 #include "core/accounts/huge_pages.hpp"
 #include "core/accounts/normalize_account.hpp"
 #include "core/accounts/utf8.hpp"
-#include "core/reconcile/levenshtein.hpp"
+#include "core/reconcile/account_texts.hpp"
+#include "core/reconcile/bounded_distance.hpp"
 #include "core/reconcile/nearest_match.hpp"
 #include "core/reconcile/parallel.hpp"
 #include "core/reconcile/texts.hpp"
@@ -44,7 +45,12 @@ std::string_view guess_error_type(std::string_view client_account, std::string_v
     const std::size_t client_length = utf8::length(client_account);
     const std::size_t proposal_length = utf8::length(proposal);
     if (client_length == proposal_length) {
-        switch (levenshtein_distance(client_account, proposal)) {
+        // Only distances 1 and 2 have labels of their own, and a distance bounded at 2 tells them
+        // from the rest in a few passes over the texts; the full table would cost the product of
+        // the lengths, hours for an account of a million characters.
+        thread_local std::u32string client_points, proposal_points;
+        switch (bounded_distance(decode_into(client_account, client_points),
+                                 decode_into(proposal, proposal_points), 2)) {
             case 1:
                 return texts::error_one_wrong;
             case 2:

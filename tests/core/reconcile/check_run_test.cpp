@@ -8,6 +8,8 @@
 #include <tuple>
 #include <vector>
 
+#include "core/accounts/utf8.hpp"
+#include "core/reconcile/levenshtein.hpp"
 #include "core/reconcile/texts.hpp"
 
 namespace quillmere {
@@ -41,6 +43,36 @@ TEST(guess_error_type, labels_in_their_order) {
     EXPECT_EQ(guess_error_type("张三", "张三丰"), texts::error_one_missing);
     // Lengths that differ by one decide alone, whatever the distance.
     EXPECT_EQ(guess_error_type("XYZ", "ABCD"), texts::error_one_missing);
+}
+
+TEST(guess_error_type, equal_lengths_are_labelled_by_the_full_table_distance) {
+    // Every pair of equal-length texts over two letters and a code point outside the BMP.
+    std::vector<std::u32string> all{U""};
+    for (std::size_t begin = 0; all[begin].size() < 4; ++begin) {
+        for (char32_t c : std::u32string_view(U"ab𝟏")) all.push_back(all[begin] + c);
+    }
+    const auto label_of = [](std::size_t distance) {
+        return distance == 1   ? texts::error_one_wrong
+               : distance == 2 ? texts::error_two_wrong
+                               : texts::error_close_format;
+    };
+    for (const std::u32string& a : all) {
+        for (const std::u32string& b : all) {
+            if (a.size() != b.size() || b.empty()) continue;
+            const std::string a_text = utf8::encode(a), b_text = utf8::encode(b);
+            ASSERT_EQ(guess_error_type(a_text, b_text),
+                      label_of(levenshtein_distance(a_text, b_text)))
+                << a_text << " / " << b_text;
+        }
+    }
+    // Long accounts: edits far apart, and three of them.
+    std::string account(5000, '7'), changed = account;
+    changed[3] = '1';
+    EXPECT_EQ(guess_error_type(changed, account), texts::error_one_wrong);
+    changed[4990] = '2';
+    EXPECT_EQ(guess_error_type(changed, account), texts::error_two_wrong);
+    changed[2500] = '3';
+    EXPECT_EQ(guess_error_type(changed, account), texts::error_close_format);
 }
 
 TEST(classify_account, the_three_kinds_of_row) {
