@@ -16,6 +16,7 @@
 #include "core/check.hpp"
 #include "core/reconcile/nearest_match.hpp"
 #include "core/reconcile/parallel.hpp"
+#include "core/reconcile/reference/plain_match.hpp"
 #include "core/reconcile/result_rules.hpp"
 #include "core/reconcile/texts.hpp"
 

@@ -1,7 +1,7 @@
 #include "core/reconcile/best_matches.hpp"
 
 #include "core/reconcile/bounded_distance.hpp"
-#include "core/reconcile/nearest_match.hpp"
+#include "core/reconcile/match_rules.hpp"
 
 namespace quillmere {
 
@@ -48,8 +48,7 @@ std::vector<std::size_t> best_matches::positions() const {
 void offer_candidate(best_matches& best, std::size_t q, std::u32string_view query,
                      std::size_t limit, std::size_t closest, const account_texts& accounts,
                      std::uint32_t position, std::u32string& scratch) {
-    const std::size_t length = accounts.lengths[position];
-    if (length + 1 < query.size() || length > query.size() + 1) return;
+    if (!window_around(query.size()).contains(accounts.lengths[position])) return;
     const std::optional<std::size_t> bound = best.bound(q, position, limit, closest);
     if (!bound) return;
     const std::size_t distance =

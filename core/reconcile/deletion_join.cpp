@@ -15,7 +15,8 @@ namespace {
 // Memory here is slow to reach at random (hundreds of nanoseconds past the 1 MB second-level
 // cache), so both sides are cut into the same partitions by the top bits of the variant hash
 // and joined one partition at a time: a partition of the index and the probes into it fit the
-// cache together.
+// cache together. This is the radix-partitioned hash join of Manegold, Boncz and Kersten
+// ("Optimizing database architecture for the new bottleneck: memory access", VLDB J. 2000).
 constexpr std::size_t partition_bytes = std::size_t{512} << 10;
 constexpr std::size_t index_bytes_per_variant = 11;
 constexpr std::size_t pair_batch = 4096;
@@ -39,15 +40,6 @@ struct variant_layout {
         return ((hash << partition_bits) & 0xFFFFFFFF00000000ULL) | item;
     }
 };
-
-std::size_t variant_bound(const join_side& side, std::span<const std::uint32_t> items,
-                          unsigned deletions) {
-    std::size_t total = 0;
-    for (std::uint32_t item : items) {
-        total += deletion_variant_bound(side.texts.lengths[item], deletions);
-    }
-    return total;
-}
 
 // Consecutive runs of the side's items of at most `budget` variants each (at least one item).
 std::vector<std::size_t> cut_runs(const join_side& side, unsigned deletions, std::size_t budget) {
@@ -167,7 +159,8 @@ std::size_t filter_size(const variant_index& index) {
 variant_index build_index(const join_side& side, std::span<const std::uint32_t> items,
                           unsigned deletions, std::size_t chunk_variants, std::size_t threads,
                           join_buffers& buffers) {
-    variant_index index = plan_index(variant_bound(side, items, deletions), chunk_variants);
+    variant_index index =
+        plan_index(variant_bound(join_side{side.texts, items}, deletions), chunk_variants);
     index.start =
         partition_variants(side, items, deletions, index.layout, threads, buffers.index_entries);
 
@@ -270,6 +263,14 @@ void probe_partitions(const variant_index& index, const uninitialized_vector<std
 }
 
 }  // namespace
+
+std::size_t variant_bound(const join_side& side, unsigned deletions) {
+    std::size_t total = 0;
+    for (std::uint32_t item : side.items) {
+        total += deletion_variant_bound(side.texts.lengths[item], deletions);
+    }
+    return total;
+}
 
 void reserve_join_buffers(join_buffers& buffers, std::size_t build_variants,
                           const join_limits& limits) {

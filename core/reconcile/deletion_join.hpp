@@ -24,6 +24,9 @@ struct item_pair {
     std::uint32_t probe;
 };
 
+// How many deletion variants the accounts of `side` have at most, deleting up to `deletions`.
+std::size_t variant_bound(const join_side& side, unsigned deletions);
+
 struct join_limits {
     std::size_t threads = 1;
     // Most deletion variants indexed at once (about 11 bytes each); a larger build side is

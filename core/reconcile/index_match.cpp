@@ -14,23 +14,14 @@
 namespace quillmere {
 namespace {
 
-std::size_t variant_total(const account_texts& texts, std::span<const std::uint32_t> items,
-                          unsigned deletions) {
-    std::size_t total = 0;
-    for (std::uint32_t item : items) {
-        total += deletion_variant_bound(texts.lengths[item], deletions);
-    }
-    return total;
-}
-
 // The database accounts, in database order, whose length lies within one code point of some
 // query's.
 std::vector<std::uint32_t> accounts_in_windows(const match_batch& batch,
                                                std::span<const std::uint32_t> queries) {
-    std::vector<std::uint32_t> lengths;
+    std::vector<std::size_t> lengths;
     for (std::uint32_t q : queries) {
-        const std::uint32_t length = batch.queries.lengths[q];
-        lengths.insert(lengths.end(), {length - 1, length, length + 1});
+        const length_window window = window_around(batch.queries.lengths[q]);
+        for (std::size_t l = window.shortest; l <= window.longest; ++l) lengths.push_back(l);
     }
     std::sort(lengths.begin(), lengths.end());
     lengths.erase(std::unique(lengths.begin(), lengths.end()), lengths.end());
@@ -78,15 +69,15 @@ void join_pass(match_batch& batch, std::span<const std::uint32_t> queries, unsig
                std::size_t closest, const match_options& options, join_buffers& buffers) {
     if (queries.empty()) return;
     const std::vector<std::uint32_t> accounts = accounts_in_windows(batch, queries);
-    const bool queries_build = variant_total(batch.queries, queries, distance) <=
-                               variant_total(batch.accounts, accounts, distance);
+    const join_side query_side{batch.queries, queries};
+    const join_side account_side{batch.accounts, accounts};
+    const bool queries_build =
+        variant_bound(query_side, distance) <= variant_bound(account_side, distance);
     join_limits limits = options.join;
     limits.threads = batch.threads;
     const auto consume = [&](std::span<const item_pair> pairs) {
         offer_pairs(batch, pairs, queries_build, distance, closest);
     };
-    const join_side query_side{batch.queries, queries};
-    const join_side account_side{batch.accounts, accounts};
     if (queries_build) {
         join_deletion_neighbourhoods(query_side, account_side, distance, limits, buffers, consume);
     } else {

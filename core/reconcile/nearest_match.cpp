@@ -6,7 +6,6 @@
 
 #include "core/accounts/utf8.hpp"
 #include "core/reconcile/deletion_variants.hpp"
-#include "core/reconcile/levenshtein.hpp"
 #include "core/reconcile/match_batch.hpp"
 #include "core/reconcile/parallel.hpp"
 
@@ -31,7 +30,8 @@ bool scan_is_cheaper(const match_batch& batch, std::size_t longest_joined) {
     std::size_t scan_cost = 0;
     for (std::uint32_t length : batch.queries.lengths) {
         std::size_t in_window = 0;
-        for (std::size_t l = length == 0 ? 0 : length - 1; l <= length + 1; ++l) {
+        const length_window window = window_around(length);
+        for (std::size_t l = window.shortest; l <= window.longest; ++l) {
             in_window += accounts_of_length[std::min<std::size_t>(l, longest_joined + 1)];
         }
         scan_cost += batch.accounts.size() + measure_cost * in_window;
@@ -41,30 +41,6 @@ bool scan_is_cheaper(const match_batch& batch, std::size_t longest_joined) {
 }
 
 }  // namespace
-
-std::size_t find_best_match_position_plain(std::string_view acc,
-                                           const std::vector<std::string>& correct_accounts) {
-    const std::size_t length = utf8::length(acc);
-    if (length == 0) return no_match;
-    std::size_t best_distance = 999999;
-    std::size_t best = no_match;
-    for (std::size_t pos = 0; pos < correct_accounts.size(); ++pos) {
-        const std::size_t candidate_length = utf8::length(correct_accounts[pos]);
-        if (candidate_length + 1 < length || candidate_length > length + 1) continue;
-        const std::size_t distance = levenshtein_distance(acc, correct_accounts[pos]);
-        if (distance < best_distance) {
-            best_distance = distance;
-            best = pos;
-        }
-    }
-    return best_distance <= match_limit(length) ? best : no_match;
-}
-
-std::string find_best_match_plain(std::string_view acc,
-                                  const std::vector<std::string>& correct_accounts) {
-    const std::size_t pos = find_best_match_position_plain(acc, correct_accounts);
-    return pos == no_match ? std::string() : correct_accounts[pos];
-}
 
 std::vector<std::size_t> find_best_matches(const std::vector<std::string_view>& queries,
                                            const std::vector<std::string>& correct_accounts,

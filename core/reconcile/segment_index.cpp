@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/reconcile/match_rules.hpp"
+#include "core/reconcile/polynomial_hash.hpp"
+
 namespace quillmere {
 namespace {
-
-constexpr std::uint64_t base = 0x9E3779B97F4A7C15ULL;
 
 struct segment {
     std::size_t start;
@@ -20,25 +21,6 @@ segment segment_of(std::size_t length, std::size_t s) {
     if (s < short_count) return {s * shorter, shorter};
     return {short_count * shorter + (s - short_count) * (shorter + 1), shorter + 1};
 }
-
-// Polynomial hashes of every prefix of a text, so that any substring hashes in constant time.
-class prefix_hashes {
-  public:
-    explicit prefix_hashes(std::u32string_view text)
-        : prefix_(text.size() + 1), powers_(text.size() + 1) {
-        powers_[0] = 1;
-        for (std::size_t t = 0; t < text.size(); ++t) {
-            prefix_[t + 1] = prefix_[t] * base + (static_cast<std::uint64_t>(text[t]) + 1);
-            powers_[t + 1] = powers_[t] * base;
-        }
-    }
-    std::uint64_t of(std::size_t start, std::size_t length) const {
-        return prefix_[start + length] - prefix_[start] * powers_[length];
-    }
-
-  private:
-    std::vector<std::uint64_t> prefix_, powers_;
-};
 
 std::uint64_t key_of(std::size_t length, std::size_t s, std::uint64_t content) {
     std::uint64_t h = content ^ (std::uint64_t{length} * 0xD6E8FEB86659FD93ULL) ^ (s + 1);
@@ -55,9 +37,10 @@ segment_index make_segment_index(const account_texts& accounts,
     segment_index index;
     index.entries.reserve(positions.size() * 3);
     std::u32string text;
+    prefix_hashes hashes;
     for (std::uint32_t position : positions) {
         decode_into(accounts.text(position), text);
-        const prefix_hashes hashes(text);
+        hashes.assign(text);
         for (std::size_t s = 0; s < 3; ++s) {
             const segment seg = segment_of(text.size(), s);
             index.entries.emplace_back(key_of(text.size(), s, hashes.of(seg.start, seg.length)),
@@ -71,9 +54,11 @@ segment_index make_segment_index(const account_texts& accounts,
 std::vector<std::uint32_t> segment_candidates(const segment_index& index,
                                               std::u32string_view text) {
     std::vector<std::uint32_t> candidates;
-    const prefix_hashes hashes(text);
+    prefix_hashes hashes;
+    hashes.assign(text);
     const std::size_t length = text.size();
-    for (std::size_t other = length == 0 ? 0 : length - 1; other <= length + 1; ++other) {
+    const length_window window = window_around(length);
+    for (std::size_t other = window.shortest; other <= window.longest; ++other) {
         if (other < 3) continue;
         const long difference = static_cast<long>(length) - static_cast<long>(other);
         for (std::size_t s = 0; s < 3; ++s) {

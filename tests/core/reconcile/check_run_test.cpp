@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/accounts/utf8.hpp"
-#include "core/reconcile/levenshtein.hpp"
+#include "core/reconcile/reference/levenshtein.hpp"
 #include "core/reconcile/texts.hpp"
 
 namespace quillmere {
