@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "core/accounts/utf8.hpp"
 #include "core/reconcile/parallel.hpp"
@@ -24,6 +25,11 @@ std::vector<std::uint32_t> lengths_of(std::span<const Text> accounts, std::size_
 
 }  // namespace
 
+std::vector<std::uint32_t> measure_lengths(std::span<const std::string_view> accounts,
+                                           std::size_t threads) {
+    return lengths_of(accounts, threads);
+}
+
 account_texts measure_accounts(std::span<const std::string> accounts, std::size_t threads) {
     account_texts texts;
     texts.owned = accounts;
@@ -31,7 +37,8 @@ account_texts measure_accounts(std::span<const std::string> accounts, std::size_
     return texts;
 }
 
-account_texts pack_accounts(std::span<const std::string_view> accounts, std::size_t threads) {
+account_texts pack_accounts(std::span<const std::string_view> accounts,
+                            std::vector<std::uint32_t> lengths) {
     account_texts texts;
     std::size_t total = 0;
     for (std::string_view account : accounts) total += account.size();
@@ -43,7 +50,7 @@ account_texts pack_accounts(std::span<const std::string_view> accounts, std::siz
         texts.packed += account;
     }
     texts.starts.push_back(static_cast<std::uint32_t>(texts.packed.size()));
-    texts.lengths = lengths_of(accounts, threads);
+    texts.lengths = std::move(lengths);
     return texts;
 }
 

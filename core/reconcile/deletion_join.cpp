@@ -19,7 +19,6 @@ namespace {
 // ("Optimizing database architecture for the new bottleneck: memory access", VLDB J. 2000).
 constexpr std::size_t partition_bytes = std::size_t{512} << 10;
 constexpr std::size_t index_bytes_per_variant = 11;
-constexpr std::size_t pair_batch = 4096;
 
 unsigned ceil_log2(std::size_t x) {
     unsigned bits = 0;
@@ -241,13 +240,15 @@ void probe_partitions(const variant_index& index, const uninitialized_vector<std
                     if ((entries[e] >> 32) != key) continue;
                     pairs.push_back({static_cast<std::uint32_t>(entries[e]),
                                      static_cast<std::uint32_t>(batch[i].probe)});
+                    // A variant that many accounts share pairs each of them with every probe
+                    // that has it: the pairs go on in batches, never all at once.
+                    if (pairs.size() == join_pair_batch) {
+                        consume(pairs);
+                        pairs.clear();
+                    }
                 }
             }
             waiting = 0;
-            if (pairs.size() >= pair_batch) {
-                consume(pairs);
-                pairs.clear();
-            }
         };
         for (std::size_t v = chunk_start[p]; v < chunk_start[p + 1]; ++v) {
             const std::uint64_t probe = chunk[v];
@@ -303,7 +304,7 @@ void join_deletion_neighbourhoods(const join_side& build, const join_side& probe
             for_slices(index.layout.partitions(), threads, 1,
                        [&](std::size_t first, std::size_t last) {
                            std::vector<item_pair> pairs;
-                           pairs.reserve(pair_batch + 64);
+                           pairs.reserve(join_pair_batch);
                            probe_partitions(index, buffers.chunk_entries, chunk_start, first, last,
                                             pairs, consume);
                            if (!pairs.empty()) consume(pairs);

@@ -27,6 +27,9 @@ struct item_pair {
 // How many deletion variants the accounts of `side` have at most, deleting up to `deletions`.
 std::size_t variant_bound(const join_side& side, unsigned deletions);
 
+// consume() receives at most this many pairs at a time, however many accounts share a variant.
+inline constexpr std::size_t join_pair_batch = 4096;
+
 struct join_limits {
     std::size_t threads = 1;
     // Most deletion variants indexed at once (about 11 bytes each); a larger build side is

@@ -85,19 +85,34 @@ void join_pass(match_batch& batch, std::span<const std::uint32_t> queries, unsig
     }
 }
 
-// Offers every candidate the segment index finds for the long queries.
-void segment_pass(match_batch& batch, std::span<const std::uint32_t> queries) {
+// Offers every candidate the segment index finds for the long queries, and every account it
+// could not index.
+void segment_pass(match_batch& batch, std::span<const std::uint32_t> queries,
+                  const match_options& options) {
     if (queries.empty()) return;
     const segment_index index =
-        make_segment_index(batch.accounts, accounts_in_windows(batch, queries));
+        make_segment_index(batch.accounts, accounts_in_windows(batch, queries),
+                           options.segment_key_limit, batch.threads);
     for_slices(queries.size(), batch.threads, 1, [&](std::size_t begin, std::size_t end) {
         std::u32string query_points, account_points;
+        prefix_hashes hashes;
+        std::vector<std::uint32_t> candidates;
         for (std::size_t i = begin; i < end; ++i) {
             const std::uint32_t q = queries[i];
             const std::u32string_view query = decode_into(batch.queries.text(q), query_points);
-            for (std::uint32_t p : segment_candidates(index, query)) {
-                offer_candidate(batch.best, q, query, match_limit(query.size()), 0, batch.accounts,
-                                p, account_points);
+            const std::size_t limit = match_limit(query.size());
+            hashes.assign(query);
+            candidates.clear();
+            segment_candidates(index, query, hashes, candidates);
+            for (std::uint32_t p : candidates) {
+                offer_candidate(batch.best, q, query, limit, 0, batch.accounts, p, account_points);
+            }
+            const length_window window = window_around(query.size());
+            for (std::size_t length = window.shortest; length <= window.longest; ++length) {
+                for (const auto& [_, p] : unindexed_accounts(index, length)) {
+                    offer_candidate(batch.best, q, query, limit, 0, batch.accounts, p,
+                                    account_points);
+                }
             }
         }
     });
@@ -110,7 +125,6 @@ void match_by_index(match_batch& batch, const match_options& options) {
     std::vector<std::uint32_t> joined, long_queries;
     for (std::size_t q = 0; q < batch.queries.size(); ++q) {
         const std::size_t length = batch.queries.lengths[q];
-        if (length == 0) continue;
         (length <= longest ? joined : long_queries).push_back(static_cast<std::uint32_t>(q));
     }
     // Room for the larger of the two passes' indexes, reserved up front: only what is used gets
@@ -132,7 +146,7 @@ void match_by_index(match_batch& batch, const match_options& options) {
     }
     join_pass(batch, open, 2, 2, options, buffers);
 
-    segment_pass(batch, long_queries);
+    segment_pass(batch, long_queries, options);
 }
 
 }  // namespace quillmere

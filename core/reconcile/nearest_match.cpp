@@ -40,6 +40,34 @@ bool scan_is_cheaper(const match_batch& batch, std::size_t longest_joined) {
     return true;
 }
 
+// The lengths that the database accounts have, each once.
+class length_set {
+  public:
+    explicit length_set(const std::vector<std::uint32_t>& lengths) {
+        for (std::uint32_t length : lengths) {
+            if (length < short_.size()) {
+                short_[length] = true;
+            } else {
+                long_.push_back(length);
+            }
+        }
+        std::sort(long_.begin(), long_.end());
+        long_.erase(std::unique(long_.begin(), long_.end()), long_.end());
+    }
+
+    bool any_in(length_window window) const {
+        for (std::size_t l = window.shortest; l <= window.longest && l < short_.size(); ++l) {
+            if (short_[l]) return true;
+        }
+        const auto it = std::lower_bound(long_.begin(), long_.end(), window.shortest);
+        return it != long_.end() && *it <= window.longest;
+    }
+
+  private:
+    std::vector<bool> short_ = std::vector<bool>(256);
+    std::vector<std::uint32_t> long_;
+};
+
 }  // namespace
 
 std::vector<std::size_t> find_best_matches(const std::vector<std::string_view>& queries,
@@ -47,8 +75,24 @@ std::vector<std::size_t> find_best_matches(const std::vector<std::string_view>& 
                                            const match_options& options) {
     if (correct_accounts.size() >= UINT32_MAX) throw std::length_error("database list too long");
     const std::size_t threads = worker_count(options.threads);
-    match_batch batch{pack_accounts(queries, threads), measure_accounts(correct_accounts, threads),
-                      best_matches(queries.size()), threads};
+    account_texts accounts = measure_accounts(correct_accounts, threads);
+
+    // A query that no database account comes within one code point of has no match: measuring
+    // its length is all it costs, whatever else it is.
+    const std::vector<std::uint32_t> lengths = measure_lengths(queries, threads);
+    const length_set database_lengths(accounts.lengths);
+    std::vector<std::size_t> open;
+    std::vector<std::string_view> open_texts;
+    std::vector<std::uint32_t> open_lengths;
+    for (std::size_t q = 0; q < queries.size(); ++q) {
+        if (lengths[q] == 0 || !database_lengths.any_in(window_around(lengths[q]))) continue;
+        open.push_back(q);
+        open_texts.push_back(queries[q]);
+        open_lengths.push_back(lengths[q]);
+    }
+
+    match_batch batch{pack_accounts(open_texts, std::move(open_lengths)), std::move(accounts),
+                      best_matches(open.size()), threads};
     const bool scan = options.how == match_options::method::scan ||
                       (options.how == match_options::method::automatic &&
                        scan_is_cheaper(batch, options.longest_joined_length()));
@@ -57,7 +101,10 @@ std::vector<std::size_t> find_best_matches(const std::vector<std::string_view>& 
     } else {
         match_by_index(batch, options);
     }
-    return batch.best.positions();
+    const std::vector<std::size_t> found = batch.best.positions();
+    std::vector<std::size_t> positions(queries.size(), no_match);
+    for (std::size_t i = 0; i < open.size(); ++i) positions[open[i]] = found[i];
+    return positions;
 }
 
 std::string find_best_match(std::string_view acc,
