@@ -274,13 +274,13 @@ std::size_t variant_bound(const join_side& side, unsigned deletions) {
 }
 
 void reserve_join_buffers(join_buffers& buffers, std::size_t build_variants,
-                          const join_limits& limits) {
+                          std::size_t probe_variants, const join_limits& limits) {
     const std::size_t bound = std::min(build_variants, limits.build_variants);
     const variant_index index = plan_index(bound, limits.chunk_variants);
     buffers.index_entries.reserve(bound);
     buffers.directory.reserve(directory_size(index));
     buffers.filter.reserve(filter_size(index));
-    buffers.chunk_entries.reserve(limits.chunk_variants);
+    buffers.chunk_entries.reserve(std::min(probe_variants, limits.chunk_variants));
 }
 
 void join_deletion_neighbourhoods(const join_side& build, const join_side& probe,

@@ -48,10 +48,11 @@ struct join_buffers {
     uninitialized_vector<std::uint64_t> chunk_entries;
 };
 
-// Reserves room for joins that index at most `build_variants` variants under `limits`, so that
-// a later, larger join does not move what an earlier one filled.
+// Reserves room for joins that index at most `build_variants` variants and probe at most
+// `probe_variants` under `limits`, so that a later, larger join does not move what an earlier
+// one filled.
 void reserve_join_buffers(join_buffers& buffers, std::size_t build_variants,
-                          const join_limits& limits);
+                          std::size_t probe_variants, const join_limits& limits);
 
 // Finds every pair of a build and a probe account within Levenshtein distance `deletions` (1 or
 // 2) by joining their deletion neighbourhoods, and hands them to consume() in batches. Pairs may

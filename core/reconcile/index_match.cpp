@@ -128,14 +128,19 @@ void match_by_index(match_batch& batch, const match_options& options) {
         (length <= longest ? joined : long_queries).push_back(static_cast<std::uint32_t>(q));
     }
     // Room for the larger of the two passes' indexes, reserved up front: only what is used gets
-    // memory, and the second pass does not move what the first one filled.
+    // memory, and the second pass does not move what the first one filled. Either side may be
+    // the one that is indexed; the other is probed.
     join_buffers buffers;
-    std::size_t joined_variants = 0;
+    std::size_t joined_variants = 0, account_variants = 0;
     for (std::uint32_t q : joined) {
         const std::size_t length = batch.queries.lengths[q];
         joined_variants += deletion_variant_bound(length, match_limit(length) == 2 ? 2 : 1);
     }
-    reserve_join_buffers(buffers, joined_variants, options.join);
+    for (std::uint32_t length : batch.accounts.lengths) {
+        if (length <= longest + 1) account_variants += deletion_variant_bound(length, 2);
+    }
+    reserve_join_buffers(buffers, joined_variants, joined_variants + account_variants,
+                         options.join);
 
     join_pass(batch, joined, 1, 0, options, buffers);
 
