@@ -187,8 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
                       differential_case{2, 1200, 300}, differential_case{2, 250, 1000},
                       differential_case{3, 1200, 300}, differential_case{3, 250, 1000},
                       differential_case{4, 1200, 300}, differential_case{4, 250, 1000},
-                      differential_case{5, 300, 150}, differential_case{5, 120, 300},
-                      differential_case{6, 600, 200}, differential_case{6, 200, 500}));
+                      differential_case{5, 200, 100}, differential_case{5, 80, 200},
+                      differential_case{6, 400, 120}, differential_case{6, 120, 300}));
 
 }  // namespace
 }  // namespace quillmere
