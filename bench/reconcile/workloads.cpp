@@ -116,6 +116,19 @@ shape shape_of(std::string_view kind) {
     if (kind == "changed1m") {
         return {alphanumerics, [](rng& r) { return random_text(r, alphanumerics, 1000000); }};
     }
+    if (kind == "two_changes") {
+        return {alphanumerics, [](rng& r) {
+                    static const std::string base = [] {
+                        rng fixed(100);
+                        return random_text(fixed, alphanumerics, 100);
+                    }();
+                    std::string text = base;
+                    for (int change = 0; change < 2; ++change) {
+                        text[below(r, text.size())] = alphanumerics[below(r, alphanumerics.size())];
+                    }
+                    return text;
+                }};
+    }
     throw std::invalid_argument("unknown workload " + std::string(kind));
 }
 
