@@ -134,10 +134,13 @@ void match_by_index(match_batch& batch, const match_options& options) {
     std::size_t joined_variants = 0, account_variants = 0;
     for (std::uint32_t q : joined) {
         const std::size_t length = batch.queries.lengths[q];
-        joined_variants += deletion_variant_bound(length, match_limit(length) == 2 ? 2 : 1);
+        joined_variants +=
+            deletion_variant_bound(length, static_cast<unsigned>(match_limit(length)));
     }
     for (std::uint32_t length : batch.accounts.lengths) {
-        if (length <= longest + 1) account_variants += deletion_variant_bound(length, 2);
+        if (length <= window_around(longest).longest) {
+            account_variants += deletion_variant_bound(length, 2);
+        }
     }
     reserve_join_buffers(buffers, joined_variants, joined_variants + account_variants,
                          options.join);

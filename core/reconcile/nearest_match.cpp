@@ -25,7 +25,9 @@ bool scan_is_cheaper(const match_batch& batch, std::size_t longest_joined) {
     for (std::uint32_t length : batch.accounts.lengths) {
         const std::size_t joined = std::min<std::size_t>(length, longest_joined + 1);
         ++accounts_of_length[joined];
-        index_cost += variant_cost * deletion_variant_bound(joined, length >= 6 ? 2 : 1);
+        // An account meets queries up to one code point longer, and their limit.
+        const auto deletions = static_cast<unsigned>(match_limit(window_around(length).longest));
+        index_cost += variant_cost * deletion_variant_bound(joined, deletions);
     }
     std::size_t scan_cost = 0;
     for (std::uint32_t length : batch.queries.lengths) {
