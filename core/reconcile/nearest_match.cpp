@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "core/accounts/utf8.hpp"
 #include "core/reconcile/deletion_variants.hpp"
 #include "core/reconcile/match_batch.hpp"
 #include "core/reconcile/parallel.hpp"
