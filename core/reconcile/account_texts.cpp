@@ -38,16 +38,17 @@ account_texts measure_accounts(std::span<const std::string> accounts, std::size_
 }
 
 account_texts pack_accounts(std::span<const std::string_view> accounts,
+                            std::span<const std::uint32_t> chosen,
                             std::vector<std::uint32_t> lengths) {
     account_texts texts;
     std::size_t total = 0;
-    for (std::string_view account : accounts) total += account.size();
+    for (std::uint32_t i : chosen) total += accounts[i].size();
     if (total >= UINT32_MAX) throw std::length_error("client list too long");
     texts.packed.reserve(total);
-    texts.starts.reserve(accounts.size() + 1);
-    for (std::string_view account : accounts) {
+    texts.starts.reserve(chosen.size() + 1);
+    for (std::uint32_t i : chosen) {
         texts.starts.push_back(static_cast<std::uint32_t>(texts.packed.size()));
-        texts.packed += account;
+        texts.packed += accounts[i];
     }
     texts.starts.push_back(static_cast<std::uint32_t>(texts.packed.size()));
     texts.lengths = std::move(lengths);

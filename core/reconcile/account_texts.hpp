@@ -33,8 +33,9 @@ std::vector<std::uint32_t> measure_lengths(std::span<const std::string_view> acc
 
 // Measures well-formed UTF-8 accounts on `threads` threads and keeps the texts where they are.
 account_texts measure_accounts(std::span<const std::string> accounts, std::size_t threads);
-// Packs accounts whose lengths are measured already.
+// Packs accounts[i] for each i of `chosen`, whose lengths are measured already.
 account_texts pack_accounts(std::span<const std::string_view> accounts,
+                            std::span<const std::uint32_t> chosen,
                             std::vector<std::uint32_t> lengths);
 
 // The code points of a UTF-8 text, into `out` (its old content replaced); an ill-formed byte

@@ -36,13 +36,9 @@ void best_matches::record(std::size_t q, std::size_t distance, std::uint32_t pos
     }
 }
 
-std::vector<std::size_t> best_matches::positions() const {
-    std::vector<std::size_t> result(size_, no_match);
-    for (std::size_t q = 0; q < size_; ++q) {
-        const std::uint64_t best = best_[q].load(std::memory_order_relaxed);
-        if (best != none) result[q] = static_cast<std::uint32_t>(best);
-    }
-    return result;
+std::size_t best_matches::position(std::size_t q) const {
+    const std::uint64_t best = best_[q].load(std::memory_order_relaxed);
+    return best == none ? no_match : static_cast<std::uint32_t>(best);
 }
 
 void offer_candidate(best_matches& best, std::size_t q, std::u32string_view query,

@@ -75,24 +75,24 @@ std::vector<std::size_t> find_best_matches(const std::vector<std::string_view>& 
                                            const std::vector<std::string>& correct_accounts,
                                            const match_options& options) {
     if (correct_accounts.size() >= UINT32_MAX) throw std::length_error("database list too long");
+    if (queries.size() >= UINT32_MAX) throw std::length_error("client list too long");
     const std::size_t threads = worker_count(options.threads);
     account_texts accounts = measure_accounts(correct_accounts, threads);
 
     // A query that no database account comes within one code point of has no match: measuring
-    // its length is all it costs, whatever else it is.
-    const std::vector<std::uint32_t> lengths = measure_lengths(queries, threads);
+    // its length is all it costs, whatever else it is. The lengths of the others move to the
+    // front, in order.
+    std::vector<std::uint32_t> lengths = measure_lengths(queries, threads);
     const length_set database_lengths(accounts.lengths);
-    std::vector<std::size_t> open;
-    std::vector<std::string_view> open_texts;
-    std::vector<std::uint32_t> open_lengths;
+    std::vector<std::uint32_t> open;
     for (std::size_t q = 0; q < queries.size(); ++q) {
         if (lengths[q] == 0 || !database_lengths.any_in(window_around(lengths[q]))) continue;
-        open.push_back(q);
-        open_texts.push_back(queries[q]);
-        open_lengths.push_back(lengths[q]);
+        lengths[open.size()] = lengths[q];
+        open.push_back(static_cast<std::uint32_t>(q));
     }
+    lengths.resize(open.size());
 
-    match_batch batch{pack_accounts(open_texts, std::move(open_lengths)), std::move(accounts),
+    match_batch batch{pack_accounts(queries, open, std::move(lengths)), std::move(accounts),
                       best_matches(open.size()), threads};
     const bool scan = options.how == match_options::method::scan ||
                       (options.how == match_options::method::automatic &&
@@ -102,9 +102,8 @@ std::vector<std::size_t> find_best_matches(const std::vector<std::string_view>& 
     } else {
         match_by_index(batch, options);
     }
-    const std::vector<std::size_t> found = batch.best.positions();
     std::vector<std::size_t> positions(queries.size(), no_match);
-    for (std::size_t i = 0; i < open.size(); ++i) positions[open[i]] = found[i];
+    for (std::size_t i = 0; i < open.size(); ++i) positions[open[i]] = batch.best.position(i);
     return positions;
 }
 
