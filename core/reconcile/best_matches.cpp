@@ -6,7 +6,7 @@
 namespace quillmere {
 
 best_matches::best_matches(std::size_t queries)
-    : best_(std::make_unique<std::atomic<std::uint64_t>[]>(queries)), size_(queries) {
+    : best_(std::make_unique<std::atomic<std::uint64_t>[]>(queries)) {
     for (std::size_t q = 0; q < queries; ++q) best_[q].store(none, std::memory_order_relaxed);
 }
 

@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "core/reconcile/account_texts.hpp"
 
@@ -34,7 +33,6 @@ class best_matches {
   private:
     static constexpr std::uint64_t none = ~std::uint64_t{0};
     std::unique_ptr<std::atomic<std::uint64_t>[]> best_;  // distance << 32 | position
-    std::size_t size_;
 };
 
 // Measures database account `position` of `accounts` against query q (code points `query`,

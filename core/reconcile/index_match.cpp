@@ -96,24 +96,15 @@ void segment_pass(match_batch& batch, std::span<const std::uint32_t> queries,
     for_slices(queries.size(), batch.threads, 1, [&](std::size_t begin, std::size_t end) {
         std::u32string query_points, account_points;
         prefix_hashes hashes;
-        std::vector<std::uint32_t> candidates;
+        std::vector<std::uint32_t> found;
         for (std::size_t i = begin; i < end; ++i) {
             const std::uint32_t q = queries[i];
             const std::u32string_view query = decode_into(batch.queries.text(q), query_points);
             const std::size_t limit = match_limit(query.size());
             hashes.assign(query);
-            candidates.clear();
-            segment_candidates(index, query, hashes, candidates);
-            for (std::uint32_t p : candidates) {
+            for_each_segment_candidate(index, query, hashes, found, [&](std::uint32_t p) {
                 offer_candidate(batch.best, q, query, limit, 0, batch.accounts, p, account_points);
-            }
-            const length_window window = window_around(query.size());
-            for (std::size_t length = window.shortest; length <= window.longest; ++length) {
-                for (const auto& [_, p] : unindexed_accounts(index, length)) {
-                    offer_candidate(batch.best, q, query, limit, 0, batch.accounts, p,
-                                    account_points);
-                }
-            }
+            });
         }
     });
 }

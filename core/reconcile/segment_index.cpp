@@ -40,6 +40,36 @@ std::uint64_t key_of(const segment_cut& cut, std::size_t s, std::uint64_t conten
     return h;
 }
 
+// The keys of the segments of a text that `cut` cuts, whose prefix hashes are `hashes`.
+template <class Use>
+void for_each_segment_key(const segment_cut& cut, const prefix_hashes& hashes, Use use) {
+    for (std::size_t s = 0; s < cut.segments; ++s) {
+        const piece seg = piece_of(cut.middle_length, cut.segments, s);
+        use(s, key_of(cut, s, hashes.of(cut.middle_start + seg.start, seg.length)));
+    }
+}
+
+// The keys under which a text of `length` code points looks for the accounts that `cut` cuts.
+// An unchanged segment moves by the insertions less the deletions before it, and the rest of
+// the length difference comes from edits after it: both count towards 2.
+template <class Use>
+void for_each_lookup_key(const segment_cut& cut, std::size_t length, const prefix_hashes& hashes,
+                         Use use) {
+    const long difference = static_cast<long>(length) - static_cast<long>(cut.length);
+    for (std::size_t s = 0; s < cut.segments; ++s) {
+        const piece seg = piece_of(cut.middle_length, cut.segments, s);
+        for (long shift = -2; shift <= 2; ++shift) {
+            if (std::labs(shift) + std::labs(difference - shift) > 2) continue;
+            const long start = static_cast<long>(cut.middle_start + seg.start) + shift;
+            if (start < 0 || static_cast<std::size_t>(start) + seg.length > length) continue;
+            use(key_of(cut, s, hashes.of(static_cast<std::size_t>(start), seg.length)));
+        }
+    }
+}
+
+// The first cut of every length: three segments over the whole account.
+segment_cut first_cut(std::uint32_t length) { return {length, 0, length, 3, 0}; }
+
 // The common length of the starts of a and b, in code points.
 std::size_t common_start(std::u32string_view a, std::u32string_view b) {
     return static_cast<std::size_t>(std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first -
@@ -109,12 +139,9 @@ std::vector<std::uint32_t> index_by_cut(const account_texts& accounts, const seg
         prefix_hashes hashes;
         for (std::size_t i = begin; i < end; ++i) {
             hashes.assign(decode_into(accounts.text(group[i]), points));
-            for (std::size_t s = 0; s < segments; ++s) {
-                const piece seg = piece_of(cut.middle_length, segments, s);
-                keys[i * segments + s] = {
-                    key_of(cut, s, hashes.of(cut.middle_start + seg.start, seg.length)),
-                    static_cast<std::uint32_t>(i)};
-            }
+            for_each_segment_key(cut, hashes, [&](std::size_t s, std::uint64_t key) {
+                keys[i * segments + s] = {key, static_cast<std::uint32_t>(i)};
+            });
         }
     });
     std::sort(keys.begin(), keys.end());
@@ -155,7 +182,9 @@ void index_length(const account_texts& accounts, std::uint32_t length,
     for (std::uint32_t segments = 3; segments <= most_segments && segments <= length;
          segments *= 2) {
         if (rest.empty() || (segments > 3 && rest.size() * segments > fine_cut_keys)) break;
-        const segment_cut whole{length, 0, length, segments, ordinal++};
+        const segment_cut whole =
+            segments == 3 ? first_cut(length) : segment_cut{length, 0, length, segments, ordinal};
+        ++ordinal;
         rest = index_by_cut(accounts, whole, rest, key_limit, threads, index);
         if (rest.empty()) break;
         segment_cut unshared = unshared_cut(accounts, rest, length, segments);
@@ -163,7 +192,17 @@ void index_length(const account_texts& accounts, std::uint32_t length,
         unshared.ordinal = ordinal++;
         rest = index_by_cut(accounts, unshared, rest, key_limit, threads, index);
     }
-    for (std::uint32_t p : rest) index.unindexed.emplace_back(length, p);
+    // What no cut indexes keeps the keys of the first cut, hot ones included: a query that
+    // shares none of them cannot be near, which turns most of them away at little cost.
+    std::u32string points;
+    prefix_hashes hashes;
+    for (std::uint32_t p : rest) {
+        hashes.assign(decode_into(accounts.text(p), points));
+        unindexed_account account{length, p, {}};
+        for_each_segment_key(first_cut(length), hashes,
+                             [&](std::size_t s, std::uint64_t key) { account.keys[s] = key; });
+        index.unindexed.push_back(account);
+    }
 }
 
 }  // namespace
@@ -188,50 +227,44 @@ segment_index make_segment_index(const account_texts& accounts,
     return index;
 }
 
-void segment_candidates(const segment_index& index, std::u32string_view text,
-                        const prefix_hashes& hashes, std::vector<std::uint32_t>& candidates) {
-    const std::size_t first = candidates.size();
-    const std::size_t length = text.size();
-    const length_window window = window_around(length);
+void for_each_segment_candidate(const segment_index& index, std::u32string_view text,
+                                const prefix_hashes& hashes, std::vector<std::uint32_t>& found,
+                                const std::function<void(std::uint32_t)>& offer) {
+    const length_window window = window_around(text.size());
+    found.clear();
     auto cut = std::lower_bound(
         index.cuts.begin(), index.cuts.end(), window.shortest,
         [](const segment_cut& c, std::size_t shortest) { return c.length < shortest; });
     for (; cut != index.cuts.end() && cut->length <= window.longest; ++cut) {
-        const long difference = static_cast<long>(length) - static_cast<long>(cut->length);
-        for (std::size_t s = 0; s < cut->segments; ++s) {
-            const piece seg = piece_of(cut->middle_length, cut->segments, s);
-            // An unchanged segment moves by the insertions less the deletions before it, and the
-            // rest of the length difference comes from edits after it: both count towards 2.
-            for (long shift = -2; shift <= 2; ++shift) {
-                if (std::labs(shift) + std::labs(difference - shift) > 2) continue;
-                const long start = static_cast<long>(cut->middle_start + seg.start) + shift;
-                if (start < 0 || static_cast<std::size_t>(start) + seg.length > length) continue;
-                const std::uint64_t key =
-                    key_of(*cut, s, hashes.of(static_cast<std::size_t>(start), seg.length));
-                auto it = std::lower_bound(index.entries.begin(), index.entries.end(),
-                                           std::pair<std::uint64_t, std::uint32_t>{key, 0});
-                for (; it != index.entries.end() && it->first == key; ++it) {
-                    candidates.push_back(it->second);
-                }
+        for_each_lookup_key(*cut, text.size(), hashes, [&](std::uint64_t key) {
+            auto it = std::lower_bound(index.entries.begin(), index.entries.end(),
+                                       std::pair<std::uint64_t, std::uint32_t>{key, 0});
+            for (; it != index.entries.end() && it->first == key; ++it) found.push_back(it->second);
+        });
+    }
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    for (std::uint32_t p : found) offer(p);
+
+    auto account = std::lower_bound(
+        index.unindexed.begin(), index.unindexed.end(), window.shortest,
+        [](const unindexed_account& a, std::size_t shortest) { return a.length < shortest; });
+    std::vector<std::uint64_t> keys;
+    for (std::uint32_t length = 0;
+         account != index.unindexed.end() && account->length <= window.longest; ++account) {
+        if (account->length != length) {
+            length = account->length;
+            keys.clear();
+            for_each_lookup_key(first_cut(length), text.size(), hashes,
+                                [&](std::uint64_t key) { keys.push_back(key); });
+        }
+        for (std::uint64_t key : account->keys) {
+            if (std::find(keys.begin(), keys.end(), key) != keys.end()) {
+                offer(account->position);
+                break;
             }
         }
     }
-    std::sort(candidates.begin() + static_cast<std::ptrdiff_t>(first), candidates.end());
-    candidates.erase(
-        std::unique(candidates.begin() + static_cast<std::ptrdiff_t>(first), candidates.end()),
-        candidates.end());
-}
-
-std::span<const std::pair<std::uint32_t, std::uint32_t>> unindexed_accounts(
-    const segment_index& index, std::size_t length) {
-    const auto before = [](const std::pair<std::uint32_t, std::uint32_t>& entry, std::size_t l) {
-        return entry.first < l;
-    };
-    const auto begin =
-        std::lower_bound(index.unindexed.begin(), index.unindexed.end(), length, before);
-    const auto end =
-        std::lower_bound(index.unindexed.begin(), index.unindexed.end(), length + 1, before);
-    return {begin, end};
 }
 
 }  // namespace quillmere

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -39,27 +41,32 @@ struct segment_cut {
     std::uint32_t ordinal;  // among the cuts of its length, part of its keys
 };
 
-struct segment_index {
-    std::vector<segment_cut> cuts;                                   // by length
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> entries;    // (key, position), sorted
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> unindexed;  // (length, position), sorted
+// An account that no cut indexes, with the keys of its cut into three segments (the first cut
+// of its length): any text within distance 2 of it still holds one of them.
+struct unindexed_account {
+    std::uint32_t length;
+    std::uint32_t position;
+    std::array<std::uint64_t, 3> keys;
 };
 
-// Indexes accounts.text(p) for every p of `positions`, on `threads` threads. A key shared by
-// more than `key_limit` accounts is left out.
+struct segment_index {
+    std::vector<segment_cut> cuts;                                 // by length
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> entries;  // (key, position), sorted
+    std::vector<unindexed_account> unindexed;                      // by length, then position
+};
+
+// Indexes accounts.text(p) for every p of `positions`, each at least three code points long, on
+// `threads` threads. A key shared by more than `key_limit` accounts is left out.
 segment_index make_segment_index(const account_texts& accounts,
                                  std::span<const std::uint32_t> positions, std::size_t key_limit,
                                  std::size_t threads);
 
-// Appends to `candidates` the positions, ascending and each once, of the indexed accounts that
-// the segments of `text` find: each whose length is within one of text's and that lies within
-// distance 2 of it, unless it is unindexed. `hashes` holds the prefix hashes of `text`. At most
-// key_limit accounts per segment looked up.
-void segment_candidates(const segment_index& index, std::u32string_view text,
-                        const prefix_hashes& hashes, std::vector<std::uint32_t>& candidates);
-
-// The unindexed accounts of `length` code points, as (length, position) in database order.
-std::span<const std::pair<std::uint32_t, std::uint32_t>> unindexed_accounts(
-    const segment_index& index, std::size_t length);
+// Calls offer(position) for the accounts whose length is within one of `text`'s that may lie
+// within distance 2 of it, never missing one that does: those its segments find in the index,
+// each once and at most key_limit per segment looked up (`found` is their buffer), then each
+// unindexed account that shares a key with it. `hashes` holds the prefix hashes of `text`.
+void for_each_segment_candidate(const segment_index& index, std::u32string_view text,
+                                const prefix_hashes& hashes, std::vector<std::uint32_t>& found,
+                                const std::function<void(std::uint32_t)>& offer);
 
 }  // namespace quillmere

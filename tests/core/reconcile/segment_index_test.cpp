@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "core/accounts/utf8.hpp"
-#include "core/reconcile/match_rules.hpp"
 
 namespace quillmere {
 namespace {
@@ -85,12 +84,9 @@ TEST_P(segment_index_shared_text, stays_selective_and_finds_the_account_a_typo_c
                 query.erase(at, 1);
         }
         hashes.assign(query);
-        std::vector<std::uint32_t> candidates;
-        segment_candidates(index, query, hashes, candidates);
-        const length_window window = window_around(query.size());
-        for (std::size_t length = window.shortest; length <= window.longest; ++length) {
-            for (const auto& [_, p] : unindexed_accounts(index, length)) candidates.push_back(p);
-        }
+        std::vector<std::uint32_t> found, candidates;
+        for_each_segment_candidate(index, query, hashes, found,
+                                   [&](std::uint32_t p) { candidates.push_back(p); });
         EXPECT_NE(std::find(candidates.begin(), candidates.end(), source), candidates.end()) << i;
         EXPECT_LE(candidates.size(), 8u) << i;
     }
