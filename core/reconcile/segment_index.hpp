@@ -28,7 +28,9 @@
 // one. The cuts tried, per length, from the most selective: three segments over the whole
 // account, then three over the part that most accounts do not share (the common prefix and
 // suffix of a majority left out), then 6, 12, 24 and 48 segments of either. Each account takes
-// the first cut that indexes it; what none indexes is measured against every query.
+// the first cut that indexes it. What none indexes (accounts that differ from many others in
+// one or two places only) is measured against every query of fitting length that shares one
+// of the keys of its first cut: the cost of those grows with the product of the two lists.
 namespace quillmere {
 
 // One cut: accounts of `length` code points, whose [middle_start, middle_start +
