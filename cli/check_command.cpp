@@ -7,8 +7,8 @@
 #include "cli/replacement_file.hpp"
 #include "core/accounts/load_accounts.hpp"
 #include "core/app_state.hpp"
+#include "core/check.hpp"
 #include "core/message_text.hpp"
-#include "core/reconcile/check_run.hpp"
 #include "core/reconcile/result_rules.hpp"
 
 namespace quillmere::cli {

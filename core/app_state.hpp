@@ -22,9 +22,10 @@ struct app_state {
     std::vector<result_row> all_rows;  // rows of the last check, in client order
 };
 
-// Replaces the database list and its count, and rebuilds correct_set.
+// Replaces the database list and its count, and rebuilds correct_set. When it throws (out of
+// memory), the state is exactly as it was.
 void set_correct_list(app_state& state, account_list list);
-// Replaces the client list and its count.
+// Replaces the client list and its count; cannot fail.
 void set_client_list(app_state& state, account_list list);
 
 bool in_correct_set(const app_state& state, std::string_view account);

@@ -4,6 +4,7 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include "core/check.hpp"
 #include "core/reconcile/check_run.hpp"
 #include "core/reconcile/result_rules.hpp"
 #include "core/reconcile/texts.hpp"

@@ -13,9 +13,10 @@
 #include "bench/reconcile/process_memory.hpp"
 #include "core/accounts/load_accounts.hpp"
 #include "core/app_state.hpp"
-#include "core/reconcile/check_run.hpp"
+#include "core/check.hpp"
 #include "core/reconcile/nearest_match.hpp"
 #include "core/reconcile/parallel.hpp"
+#include "core/reconcile/reference/plain_match.hpp"
 #include "core/reconcile/result_rules.hpp"
 #include "core/reconcile/texts.hpp"
 

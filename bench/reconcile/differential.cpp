@@ -13,6 +13,7 @@
 #include "bench/reconcile/workloads.hpp"
 #include "core/reconcile/nearest_match.hpp"
 #include "core/reconcile/parallel.hpp"
+#include "core/reconcile/reference/plain_match.hpp"
 
 int main(int argc, char** argv) {
     using namespace quillmere;

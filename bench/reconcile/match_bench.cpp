@@ -11,8 +11,8 @@
 #include "bench/reconcile/workloads.hpp"
 #include "core/reconcile/bounded_distance.hpp"
 #include "core/reconcile/deletion_variants.hpp"
-#include "core/reconcile/levenshtein.hpp"
 #include "core/reconcile/nearest_match.hpp"
+#include "core/reconcile/reference/levenshtein.hpp"
 
 namespace quillmere {
 namespace {

@@ -96,8 +96,37 @@ shape shape_of(std::string_view kind) {
                 }};
     }
     if (kind == "shared_prefix") {
+        return {alphanumerics,
+                [](rng& r) { return headed_text(r, std::string(70, 'P'), alphanumerics, 30); }};
+    }
+    if (kind == "around64") {
+        return {alphanumerics,
+                [](rng& r) { return random_text(r, alphanumerics, between(r, 62, 67)); }};
+    }
+    if (kind == "binary100") return {"01", [](rng& r) { return random_text(r, "01", 100); }};
+    if (kind == "random5000") {
+        return {alphanumerics, [](rng& r) { return random_text(r, alphanumerics, 5000); }};
+    }
+    if (kind == "random10000") {
+        return {alphanumerics, [](rng& r) { return random_text(r, alphanumerics, 10000); }};
+    }
+    if (kind == "changed100k") {
+        return {alphanumerics, [](rng& r) { return random_text(r, alphanumerics, 100000); }};
+    }
+    if (kind == "changed1m") {
+        return {alphanumerics, [](rng& r) { return random_text(r, alphanumerics, 1000000); }};
+    }
+    if (kind == "two_changes") {
         return {alphanumerics, [](rng& r) {
-                    return headed_text(r, std::string(70, 'P'), alphanumerics, 30);
+                    static const std::string base = [] {
+                        rng fixed(100);
+                        return random_text(fixed, alphanumerics, 100);
+                    }();
+                    std::string text = base;
+                    for (int change = 0; change < 2; ++change) {
+                        text[below(r, text.size())] = alphanumerics[below(r, alphanumerics.size())];
+                    }
+                    return text;
                 }};
     }
     throw std::invalid_argument("unknown workload " + std::string(kind));
@@ -143,8 +172,10 @@ workload make_workload(std::string_view kind, std::size_t database_size, std::si
     w.database = families ? family_accounts(database_size, random)
                           : distinct_accounts(s, database_size, random);
 
-    const std::size_t members = std::min(client_size * 7 / 10, database_size);
-    const std::size_t typos = client_size * 2 / 10;
+    // The changed kinds: every client account is a database account with one substitution.
+    const bool changed = kind.starts_with("changed");
+    const std::size_t members = changed ? 0 : std::min(client_size * 7 / 10, database_size);
+    const std::size_t typos = changed ? client_size : client_size * 2 / 10;
     std::vector<std::size_t> order(database_size);
     for (std::size_t i = 0; i < database_size; ++i) order[i] = i;
     for (std::size_t i = 0; i < members; ++i)
@@ -152,9 +183,15 @@ workload make_workload(std::string_view kind, std::size_t database_size, std::si
     w.client.reserve(client_size);
     for (std::size_t i = 0; i < members; ++i) w.client.push_back(w.database[order[i]]);
     for (std::size_t i = 0; i < typos && database_size > 0; ++i) {
-        std::string account = w.database[below(random, database_size)];
-        for (std::size_t t = between(random, 1, 2); t > 0; --t)
-            add_typo(account, s.alphabet, random);
+        std::string account =
+            w.database[changed ? i % database_size : below(random, database_size)];
+        if (changed) {
+            char& at = account[below(random, account.size())];
+            at = at == 'X' ? 'Y' : 'X';
+        } else {
+            for (std::size_t t = between(random, 1, 2); t > 0; --t)
+                add_typo(account, s.alphabet, random);
+        }
         w.client.push_back(std::move(account));
     }
     while (w.client.size() < client_size) w.client.push_back(s.make(random));

@@ -25,6 +25,14 @@ struct workload {
 // long: 65 to 300 letters and digits, one in a thousand 3,000 to 5,000 long.
 // shared_prefix: 100 characters whose first 70 are the same in every account, the worst case
 // of the segment index (two of an account's three segments are every account's).
+// around64: 62 to 67 letters and digits, across the switch from the deletion join to the
+// segment index.
+// binary100: 100 characters of 0 and 1.
+// random5000, random10000: 5,000 or 10,000 letters and digits.
+// changed100k, changed1m: 100,000 or 1,000,000 letters and digits; every client account is a
+// database account with one character substituted, in database order.
+// two_changes: one text of 100 letters and digits with two characters changed: the worst case
+// of the segment index, since any cut leaves at most two segments that not every account shares.
 // Throws std::invalid_argument for another name.
 workload make_workload(std::string_view kind, std::size_t database_size, std::size_t client_size,
                        std::uint64_t seed);

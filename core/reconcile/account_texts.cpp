@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "core/accounts/utf8.hpp"
 #include "core/reconcile/parallel.hpp"
@@ -24,6 +25,11 @@ std::vector<std::uint32_t> lengths_of(std::span<const Text> accounts, std::size_
 
 }  // namespace
 
+std::vector<std::uint32_t> measure_lengths(std::span<const std::string_view> accounts,
+                                           std::size_t threads) {
+    return lengths_of(accounts, threads);
+}
+
 account_texts measure_accounts(std::span<const std::string> accounts, std::size_t threads) {
     account_texts texts;
     texts.owned = accounts;
@@ -31,19 +37,21 @@ account_texts measure_accounts(std::span<const std::string> accounts, std::size_
     return texts;
 }
 
-account_texts pack_accounts(std::span<const std::string_view> accounts, std::size_t threads) {
+account_texts pack_accounts(std::span<const std::string_view> accounts,
+                            std::span<const std::uint32_t> chosen,
+                            std::vector<std::uint32_t> lengths) {
     account_texts texts;
     std::size_t total = 0;
-    for (std::string_view account : accounts) total += account.size();
+    for (std::uint32_t i : chosen) total += accounts[i].size();
     if (total >= UINT32_MAX) throw std::length_error("client list too long");
     texts.packed.reserve(total);
-    texts.starts.reserve(accounts.size() + 1);
-    for (std::string_view account : accounts) {
+    texts.starts.reserve(chosen.size() + 1);
+    for (std::uint32_t i : chosen) {
         texts.starts.push_back(static_cast<std::uint32_t>(texts.packed.size()));
-        texts.packed += account;
+        texts.packed += accounts[i];
     }
     texts.starts.push_back(static_cast<std::uint32_t>(texts.packed.size()));
-    texts.lengths = lengths_of(accounts, threads);
+    texts.lengths = std::move(lengths);
     return texts;
 }
 

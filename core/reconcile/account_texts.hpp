@@ -27,10 +27,16 @@ struct account_texts {
     }
 };
 
-// Measures well-formed UTF-8 accounts on `threads` threads; the first form keeps the texts
-// where they are, the second packs them.
+// The lengths in code points of well-formed UTF-8 accounts, measured on `threads` threads.
+std::vector<std::uint32_t> measure_lengths(std::span<const std::string_view> accounts,
+                                           std::size_t threads);
+
+// Measures well-formed UTF-8 accounts on `threads` threads and keeps the texts where they are.
 account_texts measure_accounts(std::span<const std::string> accounts, std::size_t threads);
-account_texts pack_accounts(std::span<const std::string_view> accounts, std::size_t threads);
+// Packs accounts[i] for each i of `chosen`, whose lengths are measured already.
+account_texts pack_accounts(std::span<const std::string_view> accounts,
+                            std::span<const std::uint32_t> chosen,
+                            std::vector<std::uint32_t> lengths);
 
 // The code points of a UTF-8 text, into `out` (its old content replaced); an ill-formed byte
 // becomes U+FFFD, as in the plain distance.

@@ -1,12 +1,12 @@
 #include "core/reconcile/best_matches.hpp"
 
 #include "core/reconcile/bounded_distance.hpp"
-#include "core/reconcile/nearest_match.hpp"
+#include "core/reconcile/match_rules.hpp"
 
 namespace quillmere {
 
 best_matches::best_matches(std::size_t queries)
-    : best_(std::make_unique<std::atomic<std::uint64_t>[]>(queries)), size_(queries) {
+    : best_(std::make_unique<std::atomic<std::uint64_t>[]>(queries)) {
     for (std::size_t q = 0; q < queries; ++q) best_[q].store(none, std::memory_order_relaxed);
 }
 
@@ -36,20 +36,15 @@ void best_matches::record(std::size_t q, std::size_t distance, std::uint32_t pos
     }
 }
 
-std::vector<std::size_t> best_matches::positions() const {
-    std::vector<std::size_t> result(size_, no_match);
-    for (std::size_t q = 0; q < size_; ++q) {
-        const std::uint64_t best = best_[q].load(std::memory_order_relaxed);
-        if (best != none) result[q] = static_cast<std::uint32_t>(best);
-    }
-    return result;
+std::size_t best_matches::position(std::size_t q) const {
+    const std::uint64_t best = best_[q].load(std::memory_order_relaxed);
+    return best == none ? no_match : static_cast<std::uint32_t>(best);
 }
 
 void offer_candidate(best_matches& best, std::size_t q, std::u32string_view query,
                      std::size_t limit, std::size_t closest, const account_texts& accounts,
                      std::uint32_t position, std::u32string& scratch) {
-    const std::size_t length = accounts.lengths[position];
-    if (length + 1 < query.size() || length > query.size() + 1) return;
+    if (!window_around(query.size()).contains(accounts.lengths[position])) return;
     const std::optional<std::size_t> bound = best.bound(q, position, limit, closest);
     if (!bound) return;
     const std::size_t distance =

@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "core/reconcile/account_texts.hpp"
 
@@ -28,13 +27,12 @@ class best_matches {
     void record(std::size_t q, std::size_t distance, std::uint32_t position);
 
     bool found(std::size_t q) const { return best_[q].load(std::memory_order_relaxed) != none; }
-    // For each query, the position of its best account, or no_match.
-    std::vector<std::size_t> positions() const;
+    // The position of query q's best account, or no_match.
+    std::size_t position(std::size_t q) const;
 
   private:
     static constexpr std::uint64_t none = ~std::uint64_t{0};
     std::unique_ptr<std::atomic<std::uint64_t>[]> best_;  // distance << 32 | position
-    std::size_t size_;
 };
 
 // Measures database account `position` of `accounts` against query q (code points `query`,

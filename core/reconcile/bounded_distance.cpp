@@ -9,7 +9,8 @@ namespace {
 
 // Edit sequences to try, two bits per edit, first edit in the lowest bits: 1 skips a code point
 // of the longer text (delete), 2 one of the shorter (insert), 3 one of each (substitute).
-// Indexed by [bound - 1][length difference]; 0 ends a list.
+// Indexed by [bound - 1][length difference]; 0 ends a list. This is the mbleven table
+// (Fujimoto Seiji, github.com/fujimotos/mbleven), as rapidfuzz uses it for small bounds.
 constexpr std::array<std::array<std::array<unsigned, 3>, 3>, 2> sequences{{
     {{{0x3, 0, 0}, {0x1, 0, 0}, {0, 0, 0}}},
     {{{0xF, 0x9, 0x6}, {0xD, 0x7, 0}, {0x5, 0, 0}}},

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
 namespace quillmere {
 
 // Takes the sum of reads made only to bring memory into the cache ahead of its use, so that
-// the compiler keeps them.
+// the compiler keeps them. Each thread stores into a sink of its own: one shared by all threads
+// would move its cache line from core to core at every call.
 inline void keep_reads(std::uint64_t sum) {
-    static std::atomic<std::uint64_t> sink{0};
-    sink.store(sum, std::memory_order_relaxed);
+    [[maybe_unused]] thread_local volatile std::uint64_t sink = 0;
+    sink = sum;
 }
 
 }  // namespace quillmere

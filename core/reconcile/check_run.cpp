@@ -3,7 +3,8 @@
 #include "core/accounts/huge_pages.hpp"
 #include "core/accounts/normalize_account.hpp"
 #include "core/accounts/utf8.hpp"
-#include "core/reconcile/levenshtein.hpp"
+#include "core/reconcile/account_texts.hpp"
+#include "core/reconcile/bounded_distance.hpp"
 #include "core/reconcile/nearest_match.hpp"
 #include "core/reconcile/parallel.hpp"
 #include "core/reconcile/texts.hpp"
@@ -44,7 +45,12 @@ std::string_view guess_error_type(std::string_view client_account, std::string_v
     const std::size_t client_length = utf8::length(client_account);
     const std::size_t proposal_length = utf8::length(proposal);
     if (client_length == proposal_length) {
-        switch (levenshtein_distance(client_account, proposal)) {
+        // Only distances 1 and 2 have labels of their own, and a distance bounded at 2 tells them
+        // from the rest in a few passes over the texts; the full table would cost the product of
+        // the lengths, hours for an account of a million characters.
+        thread_local std::u32string client_points, proposal_points;
+        switch (bounded_distance(decode_into(client_account, client_points),
+                                 decode_into(proposal, proposal_points), 2)) {
             case 1:
                 return texts::error_one_wrong;
             case 2:
@@ -58,14 +64,16 @@ std::string_view guess_error_type(std::string_view client_account, std::string_v
     return texts::error_length;
 }
 
-result_row classify_account(std::string_view account, const app_state& state) {
+result_row classify_account(std::string_view account,
+                            const std::vector<std::string>& correct_accounts,
+                            const account_positions& correct_set) {
     result_row row;
     row.client_account = normalize_account(account);
-    if (in_correct_set(state, row.client_account)) {
+    if (correct_set.contains(correct_accounts, row.client_account)) {
         make_correct(row);
         return row;
     }
-    const std::string proposal = find_best_match(row.client_account, state.correct_accounts);
+    const std::string proposal = find_best_match(row.client_account, correct_accounts);
     if (!proposal.empty()) {
         make_suspect(row, proposal);
     } else {
@@ -119,11 +127,6 @@ std::vector<result_row> check_accounts(const std::vector<std::string>& correct_a
         }
     });
     return rows;
-}
-
-void run_check(app_state& state, std::size_t threads) {
-    state.all_rows =
-        check_accounts(state.correct_accounts, state.correct_set, state.client_accounts, threads);
 }
 
 }  // namespace quillmere

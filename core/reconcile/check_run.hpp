@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/app_state.hpp"
+#include "core/accounts/account_positions.hpp"
 #include "core/reconcile/result_row.hpp"
 
 namespace quillmere {
@@ -15,8 +15,11 @@ namespace quillmere {
 std::string_view guess_error_type(std::string_view client_account, std::string_view proposal);
 
 // The row for one client account (its id left at 0): cleaned once more, then correct if the
-// database holds it, a suspected error if a database account lies near enough, else missing.
-result_row classify_account(std::string_view account, const app_state& state);
+// database (`correct_set` over `correct_accounts`) holds it, a suspected error if a database
+// account lies near enough, else missing.
+result_row classify_account(std::string_view account,
+                            const std::vector<std::string>& correct_accounts,
+                            const account_positions& correct_set);
 
 // One row per client account, in client order, id = position: exactly the rows
 // classify_account gives, computed in bulk on `threads` threads (0: one per core); the thread
@@ -26,8 +29,5 @@ std::vector<result_row> check_accounts(const std::vector<std::string>& correct_a
                                        const account_positions& correct_set,
                                        const std::vector<std::string>& client_accounts,
                                        std::size_t threads = 0);
-
-// Replaces state.all_rows with the rows of check_accounts over the two lists of `state`.
-void run_check(app_state& state, std::size_t threads = 0);
 
 }  // namespace quillmere

@@ -15,10 +15,10 @@ namespace {
 // Memory here is slow to reach at random (hundreds of nanoseconds past the 1 MB second-level
 // cache), so both sides are cut into the same partitions by the top bits of the variant hash
 // and joined one partition at a time: a partition of the index and the probes into it fit the
-// cache together.
+// cache together. This is the radix-partitioned hash join of Manegold, Boncz and Kersten
+// ("Optimizing database architecture for the new bottleneck: memory access", VLDB J. 2000).
 constexpr std::size_t partition_bytes = std::size_t{512} << 10;
 constexpr std::size_t index_bytes_per_variant = 11;
-constexpr std::size_t pair_batch = 4096;
 
 unsigned ceil_log2(std::size_t x) {
     unsigned bits = 0;
@@ -39,15 +39,6 @@ struct variant_layout {
         return ((hash << partition_bits) & 0xFFFFFFFF00000000ULL) | item;
     }
 };
-
-std::size_t variant_bound(const join_side& side, std::span<const std::uint32_t> items,
-                          unsigned deletions) {
-    std::size_t total = 0;
-    for (std::uint32_t item : items) {
-        total += deletion_variant_bound(side.texts.lengths[item], deletions);
-    }
-    return total;
-}
 
 // Consecutive runs of the side's items of at most `budget` variants each (at least one item).
 std::vector<std::size_t> cut_runs(const join_side& side, unsigned deletions, std::size_t budget) {
@@ -167,7 +158,8 @@ std::size_t filter_size(const variant_index& index) {
 variant_index build_index(const join_side& side, std::span<const std::uint32_t> items,
                           unsigned deletions, std::size_t chunk_variants, std::size_t threads,
                           join_buffers& buffers) {
-    variant_index index = plan_index(variant_bound(side, items, deletions), chunk_variants);
+    variant_index index =
+        plan_index(variant_bound(join_side{side.texts, items}, deletions), chunk_variants);
     index.start =
         partition_variants(side, items, deletions, index.layout, threads, buffers.index_entries);
 
@@ -248,13 +240,15 @@ void probe_partitions(const variant_index& index, const uninitialized_vector<std
                     if ((entries[e] >> 32) != key) continue;
                     pairs.push_back({static_cast<std::uint32_t>(entries[e]),
                                      static_cast<std::uint32_t>(batch[i].probe)});
+                    // A variant that many accounts share pairs each of them with every probe
+                    // that has it: the pairs go on in batches, never all at once.
+                    if (pairs.size() == join_pair_batch) {
+                        consume(pairs);
+                        pairs.clear();
+                    }
                 }
             }
             waiting = 0;
-            if (pairs.size() >= pair_batch) {
-                consume(pairs);
-                pairs.clear();
-            }
         };
         for (std::size_t v = chunk_start[p]; v < chunk_start[p + 1]; ++v) {
             const std::uint64_t probe = chunk[v];
@@ -271,14 +265,22 @@ void probe_partitions(const variant_index& index, const uninitialized_vector<std
 
 }  // namespace
 
+std::size_t variant_bound(const join_side& side, unsigned deletions) {
+    std::size_t total = 0;
+    for (std::uint32_t item : side.items) {
+        total += deletion_variant_bound(side.texts.lengths[item], deletions);
+    }
+    return total;
+}
+
 void reserve_join_buffers(join_buffers& buffers, std::size_t build_variants,
-                          const join_limits& limits) {
+                          std::size_t probe_variants, const join_limits& limits) {
     const std::size_t bound = std::min(build_variants, limits.build_variants);
     const variant_index index = plan_index(bound, limits.chunk_variants);
     buffers.index_entries.reserve(bound);
     buffers.directory.reserve(directory_size(index));
     buffers.filter.reserve(filter_size(index));
-    buffers.chunk_entries.reserve(limits.chunk_variants);
+    buffers.chunk_entries.reserve(std::min(probe_variants, limits.chunk_variants));
 }
 
 void join_deletion_neighbourhoods(const join_side& build, const join_side& probe,
@@ -302,7 +304,7 @@ void join_deletion_neighbourhoods(const join_side& build, const join_side& probe
             for_slices(index.layout.partitions(), threads, 1,
                        [&](std::size_t first, std::size_t last) {
                            std::vector<item_pair> pairs;
-                           pairs.reserve(pair_batch + 64);
+                           pairs.reserve(join_pair_batch);
                            probe_partitions(index, buffers.chunk_entries, chunk_start, first, last,
                                             pairs, consume);
                            if (!pairs.empty()) consume(pairs);

@@ -24,6 +24,12 @@ struct item_pair {
     std::uint32_t probe;
 };
 
+// How many deletion variants the accounts of `side` have at most, deleting up to `deletions`.
+std::size_t variant_bound(const join_side& side, unsigned deletions);
+
+// consume() receives at most this many pairs at a time, however many accounts share a variant.
+inline constexpr std::size_t join_pair_batch = 4096;
+
 struct join_limits {
     std::size_t threads = 1;
     // Most deletion variants indexed at once (about 11 bytes each); a larger build side is
@@ -42,10 +48,11 @@ struct join_buffers {
     uninitialized_vector<std::uint64_t> chunk_entries;
 };
 
-// Reserves room for joins that index at most `build_variants` variants under `limits`, so that
-// a later, larger join does not move what an earlier one filled.
+// Reserves room for joins that index at most `build_variants` variants and probe at most
+// `probe_variants` under `limits`, so that a later, larger join does not move what an earlier
+// one filled.
 void reserve_join_buffers(join_buffers& buffers, std::size_t build_variants,
-                          const join_limits& limits);
+                          std::size_t probe_variants, const join_limits& limits);
 
 // Finds every pair of a build and a probe account within Levenshtein distance `deletions` (1 or
 // 2) by joining their deletion neighbourhoods, and hands them to consume() in batches. Pairs may

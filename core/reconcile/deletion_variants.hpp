@@ -5,10 +5,14 @@
 #include <string_view>
 #include <vector>
 
+#include "core/reconcile/polynomial_hash.hpp"
+
 // The deletion neighbourhood of an account: every text that deleting at most k code points
 // gives. Two texts within Levenshtein distance k share at least one such text when both sides
 // delete up to k (each substitution is a deletion on both sides, each insertion one on the
-// other side), so joining the neighbourhoods of two lists finds every pair within k.
+// other side), so joining the neighbourhoods of two lists finds every pair within k. This is
+// symmetric deletion: FastSS (Bocek, Hunt and Stiller, "Fast Similarity Search in Large
+// Dictionaries", University of Zurich, 2007), known from Garbe's SymSpell.
 namespace quillmere {
 
 // How many texts the neighbourhood of a text of `length` code points holds at most (fewer
@@ -33,8 +37,6 @@ class deletion_hasher {
     void for_each(std::u32string_view text, unsigned deletions, Emit&& emit);
 
   private:
-    static constexpr std::uint64_t base = 0x9E3779B97F4A7C15ULL;  // odd: invertible mod 2^64
-
     // Spreads every input bit over the whole word: the join cuts partitions and buckets from
     // the top bits, and a polynomial mod 2^64 leaves its low bits poorly mixed.
     static std::uint64_t finish(std::uint64_t h) {
@@ -43,41 +45,35 @@ class deletion_hasher {
         return h ^ (h >> 32);
     }
 
-    // powers_[t] = base^t; prefix_[t] hashes text[0, t) and suffix_[t] text[t, n), both as
-    // sum of (code point + 1) * base^(distance to the text's end).
-    std::vector<std::uint64_t> powers_, prefix_, suffix_;
+    // suffix_[t] hashes text[t, n) the way prefixes_ hash text[0, t).
+    prefix_hashes prefixes_;
+    std::vector<std::uint64_t> suffix_;
 };
 
 template <class Emit>
 void deletion_hasher::for_each(std::u32string_view s, unsigned deletions, Emit&& emit) {
     const std::size_t n = s.size();
-    powers_.resize(n + 1);
-    prefix_.resize(n + 1);
+    prefixes_.assign(s);
     suffix_.resize(n + 1);
-    powers_[0] = 1;
-    prefix_[0] = 0;
-    for (std::size_t t = 0; t < n; ++t) {
-        powers_[t + 1] = powers_[t] * base;
-        prefix_[t + 1] = prefix_[t] * base + (static_cast<std::uint64_t>(s[t]) + 1);
-    }
     suffix_[n] = 0;
     for (std::size_t t = n; t-- > 0;) {
-        suffix_[t] = suffix_[t + 1] + (static_cast<std::uint64_t>(s[t]) + 1) * powers_[n - 1 - t];
+        suffix_[t] =
+            suffix_[t + 1] + (static_cast<std::uint64_t>(s[t]) + 1) * prefixes_.power(n - 1 - t);
     }
 
-    emit(finish(prefix_[n]));
+    emit(finish(prefixes_.prefix(n)));
     if (deletions == 0) return;
     for (std::size_t i = 0; i < n; ++i) {
         if (i > 0 && s[i] == s[i - 1]) continue;
-        emit(finish(prefix_[i] * powers_[n - 1 - i] + suffix_[i + 1]));
+        emit(finish(prefixes_.prefix(i) * prefixes_.power(n - 1 - i) + suffix_[i + 1]));
         if (deletions == 1) continue;
         // Deleting i and j: the hash of text[0, i) text[i + 1, j) grows one code point per j.
-        std::uint64_t head = prefix_[i];
+        std::uint64_t head = prefixes_.prefix(i);
         for (std::size_t j = i + 1; j < n; ++j) {
             if (j == i + 1 || s[j] != s[j - 1]) {
-                emit(finish(head * powers_[n - 1 - j] + suffix_[j + 1]));
+                emit(finish(head * prefixes_.power(n - 1 - j) + suffix_[j + 1]));
             }
-            head = head * base + (static_cast<std::uint64_t>(s[j]) + 1);
+            head = head * hash_base + (static_cast<std::uint64_t>(s[j]) + 1);
         }
     }
 }

@@ -14,23 +14,14 @@
 namespace quillmere {
 namespace {
 
-std::size_t variant_total(const account_texts& texts, std::span<const std::uint32_t> items,
-                          unsigned deletions) {
-    std::size_t total = 0;
-    for (std::uint32_t item : items) {
-        total += deletion_variant_bound(texts.lengths[item], deletions);
-    }
-    return total;
-}
-
 // The database accounts, in database order, whose length lies within one code point of some
 // query's.
 std::vector<std::uint32_t> accounts_in_windows(const match_batch& batch,
                                                std::span<const std::uint32_t> queries) {
-    std::vector<std::uint32_t> lengths;
+    std::vector<std::size_t> lengths;
     for (std::uint32_t q : queries) {
-        const std::uint32_t length = batch.queries.lengths[q];
-        lengths.insert(lengths.end(), {length - 1, length, length + 1});
+        const length_window window = window_around(batch.queries.lengths[q]);
+        for (std::size_t l = window.shortest; l <= window.longest; ++l) lengths.push_back(l);
     }
     std::sort(lengths.begin(), lengths.end());
     lengths.erase(std::unique(lengths.begin(), lengths.end()), lengths.end());
@@ -78,15 +69,15 @@ void join_pass(match_batch& batch, std::span<const std::uint32_t> queries, unsig
                std::size_t closest, const match_options& options, join_buffers& buffers) {
     if (queries.empty()) return;
     const std::vector<std::uint32_t> accounts = accounts_in_windows(batch, queries);
-    const bool queries_build = variant_total(batch.queries, queries, distance) <=
-                               variant_total(batch.accounts, accounts, distance);
+    const join_side query_side{batch.queries, queries};
+    const join_side account_side{batch.accounts, accounts};
+    const bool queries_build =
+        variant_bound(query_side, distance) <= variant_bound(account_side, distance);
     join_limits limits = options.join;
     limits.threads = batch.threads;
     const auto consume = [&](std::span<const item_pair> pairs) {
         offer_pairs(batch, pairs, queries_build, distance, closest);
     };
-    const join_side query_side{batch.queries, queries};
-    const join_side account_side{batch.accounts, accounts};
     if (queries_build) {
         join_deletion_neighbourhoods(query_side, account_side, distance, limits, buffers, consume);
     } else {
@@ -94,20 +85,26 @@ void join_pass(match_batch& batch, std::span<const std::uint32_t> queries, unsig
     }
 }
 
-// Offers every candidate the segment index finds for the long queries.
-void segment_pass(match_batch& batch, std::span<const std::uint32_t> queries) {
+// Offers every candidate the segment index finds for the long queries, and every account it
+// could not index.
+void segment_pass(match_batch& batch, std::span<const std::uint32_t> queries,
+                  const match_options& options) {
     if (queries.empty()) return;
     const segment_index index =
-        make_segment_index(batch.accounts, accounts_in_windows(batch, queries));
+        make_segment_index(batch.accounts, accounts_in_windows(batch, queries),
+                           options.segment_key_limit, batch.threads);
     for_slices(queries.size(), batch.threads, 1, [&](std::size_t begin, std::size_t end) {
         std::u32string query_points, account_points;
+        prefix_hashes hashes;
+        std::vector<std::uint32_t> found;
         for (std::size_t i = begin; i < end; ++i) {
             const std::uint32_t q = queries[i];
             const std::u32string_view query = decode_into(batch.queries.text(q), query_points);
-            for (std::uint32_t p : segment_candidates(index, query)) {
-                offer_candidate(batch.best, q, query, match_limit(query.size()), 0, batch.accounts,
-                                p, account_points);
-            }
+            const std::size_t limit = match_limit(query.size());
+            hashes.assign(query);
+            for_each_segment_candidate(index, query, hashes, found, [&](std::uint32_t p) {
+                offer_candidate(batch.best, q, query, limit, 0, batch.accounts, p, account_points);
+            });
         }
     });
 }
@@ -119,18 +116,25 @@ void match_by_index(match_batch& batch, const match_options& options) {
     std::vector<std::uint32_t> joined, long_queries;
     for (std::size_t q = 0; q < batch.queries.size(); ++q) {
         const std::size_t length = batch.queries.lengths[q];
-        if (length == 0) continue;
         (length <= longest ? joined : long_queries).push_back(static_cast<std::uint32_t>(q));
     }
     // Room for the larger of the two passes' indexes, reserved up front: only what is used gets
-    // memory, and the second pass does not move what the first one filled.
+    // memory, and the second pass does not move what the first one filled. Either side may be
+    // the one that is indexed; the other is probed.
     join_buffers buffers;
-    std::size_t joined_variants = 0;
+    std::size_t joined_variants = 0, account_variants = 0;
     for (std::uint32_t q : joined) {
         const std::size_t length = batch.queries.lengths[q];
-        joined_variants += deletion_variant_bound(length, match_limit(length) == 2 ? 2 : 1);
+        joined_variants +=
+            deletion_variant_bound(length, static_cast<unsigned>(match_limit(length)));
     }
-    reserve_join_buffers(buffers, joined_variants, options.join);
+    for (std::uint32_t length : batch.accounts.lengths) {
+        if (length <= window_around(longest).longest) {
+            account_variants += deletion_variant_bound(length, 2);
+        }
+    }
+    reserve_join_buffers(buffers, joined_variants, joined_variants + account_variants,
+                         options.join);
 
     join_pass(batch, joined, 1, 0, options, buffers);
 
@@ -141,7 +145,7 @@ void match_by_index(match_batch& batch, const match_options& options) {
     }
     join_pass(batch, open, 2, 2, options, buffers);
 
-    segment_pass(batch, long_queries);
+    segment_pass(batch, long_queries, options);
 }
 
 }  // namespace quillmere

@@ -13,7 +13,8 @@
 namespace quillmere {
 
 // One call of find_best_matches: the queries and the database with their lengths, and the best
-// account found so far for each query.
+// account found so far for each query. No query is empty, and each has a database account in
+// its length window.
 struct match_batch {
     account_texts queries;
     account_texts accounts;  // the database

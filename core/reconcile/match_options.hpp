@@ -21,6 +21,9 @@ struct match_options {
     // Accounts up to this many code points (at least 8) are joined by their deletion
     // neighbourhoods, longer ones go through the segment index.
     std::size_t longest_joined = 64;
+    // A segment key of the segment index is kept for at most this many accounts: one that more
+    // share is no filter. Each query reads at most this many accounts per key it looks up.
+    std::size_t segment_key_limit = 64;
     join_limits join;  // its thread count is taken from `threads`
 
     std::size_t longest_joined_length() const { return std::max<std::size_t>(longest_joined, 8); }

@@ -4,9 +4,7 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "core/accounts/utf8.hpp"
 #include "core/reconcile/deletion_variants.hpp"
-#include "core/reconcile/levenshtein.hpp"
 #include "core/reconcile/match_batch.hpp"
 #include "core/reconcile/parallel.hpp"
 
@@ -26,12 +24,15 @@ bool scan_is_cheaper(const match_batch& batch, std::size_t longest_joined) {
     for (std::uint32_t length : batch.accounts.lengths) {
         const std::size_t joined = std::min<std::size_t>(length, longest_joined + 1);
         ++accounts_of_length[joined];
-        index_cost += variant_cost * deletion_variant_bound(joined, length >= 6 ? 2 : 1);
+        // An account meets queries up to one code point longer, and their limit.
+        const auto deletions = static_cast<unsigned>(match_limit(window_around(length).longest));
+        index_cost += variant_cost * deletion_variant_bound(joined, deletions);
     }
     std::size_t scan_cost = 0;
     for (std::uint32_t length : batch.queries.lengths) {
         std::size_t in_window = 0;
-        for (std::size_t l = length == 0 ? 0 : length - 1; l <= length + 1; ++l) {
+        const length_window window = window_around(length);
+        for (std::size_t l = window.shortest; l <= window.longest; ++l) {
             in_window += accounts_of_length[std::min<std::size_t>(l, longest_joined + 1)];
         }
         scan_cost += batch.accounts.size() + measure_cost * in_window;
@@ -40,39 +41,59 @@ bool scan_is_cheaper(const match_batch& batch, std::size_t longest_joined) {
     return true;
 }
 
-}  // namespace
-
-std::size_t find_best_match_position_plain(std::string_view acc,
-                                           const std::vector<std::string>& correct_accounts) {
-    const std::size_t length = utf8::length(acc);
-    if (length == 0) return no_match;
-    std::size_t best_distance = 999999;
-    std::size_t best = no_match;
-    for (std::size_t pos = 0; pos < correct_accounts.size(); ++pos) {
-        const std::size_t candidate_length = utf8::length(correct_accounts[pos]);
-        if (candidate_length + 1 < length || candidate_length > length + 1) continue;
-        const std::size_t distance = levenshtein_distance(acc, correct_accounts[pos]);
-        if (distance < best_distance) {
-            best_distance = distance;
-            best = pos;
+// The lengths that the database accounts have, each once.
+class length_set {
+  public:
+    explicit length_set(const std::vector<std::uint32_t>& lengths) {
+        for (std::uint32_t length : lengths) {
+            if (length < short_.size()) {
+                short_[length] = true;
+            } else {
+                long_.push_back(length);
+            }
         }
+        std::sort(long_.begin(), long_.end());
+        long_.erase(std::unique(long_.begin(), long_.end()), long_.end());
     }
-    return best_distance <= match_limit(length) ? best : no_match;
-}
 
-std::string find_best_match_plain(std::string_view acc,
-                                  const std::vector<std::string>& correct_accounts) {
-    const std::size_t pos = find_best_match_position_plain(acc, correct_accounts);
-    return pos == no_match ? std::string() : correct_accounts[pos];
-}
+    bool any_in(length_window window) const {
+        for (std::size_t l = window.shortest; l <= window.longest && l < short_.size(); ++l) {
+            if (short_[l]) return true;
+        }
+        const auto it = std::lower_bound(long_.begin(), long_.end(), window.shortest);
+        return it != long_.end() && *it <= window.longest;
+    }
+
+  private:
+    std::vector<bool> short_ = std::vector<bool>(256);
+    std::vector<std::uint32_t> long_;
+};
+
+}  // namespace
 
 std::vector<std::size_t> find_best_matches(const std::vector<std::string_view>& queries,
                                            const std::vector<std::string>& correct_accounts,
                                            const match_options& options) {
     if (correct_accounts.size() >= UINT32_MAX) throw std::length_error("database list too long");
+    if (queries.size() >= UINT32_MAX) throw std::length_error("client list too long");
     const std::size_t threads = worker_count(options.threads);
-    match_batch batch{pack_accounts(queries, threads), measure_accounts(correct_accounts, threads),
-                      best_matches(queries.size()), threads};
+    account_texts accounts = measure_accounts(correct_accounts, threads);
+
+    // A query that no database account comes within one code point of has no match: measuring
+    // its length is all it costs, whatever else it is. The lengths of the others move to the
+    // front, in order.
+    std::vector<std::uint32_t> lengths = measure_lengths(queries, threads);
+    const length_set database_lengths(accounts.lengths);
+    std::vector<std::uint32_t> open;
+    for (std::size_t q = 0; q < queries.size(); ++q) {
+        if (lengths[q] == 0 || !database_lengths.any_in(window_around(lengths[q]))) continue;
+        lengths[open.size()] = lengths[q];
+        open.push_back(static_cast<std::uint32_t>(q));
+    }
+    lengths.resize(open.size());
+
+    match_batch batch{pack_accounts(queries, open, std::move(lengths)), std::move(accounts),
+                      best_matches(open.size()), threads};
     const bool scan = options.how == match_options::method::scan ||
                       (options.how == match_options::method::automatic &&
                        scan_is_cheaper(batch, options.longest_joined_length()));
@@ -81,7 +102,9 @@ std::vector<std::size_t> find_best_matches(const std::vector<std::string_view>& 
     } else {
         match_by_index(batch, options);
     }
-    return batch.best.positions();
+    std::vector<std::size_t> positions(queries.size(), no_match);
+    for (std::size_t i = 0; i < open.size(); ++i) positions[open[i]] = batch.best.position(i);
+    return positions;
 }
 
 std::string find_best_match(std::string_view acc,

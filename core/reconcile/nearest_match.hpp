@@ -6,14 +6,9 @@
 #include <vector>
 
 #include "core/reconcile/match_options.hpp"
+#include "core/reconcile/match_rules.hpp"
 
 namespace quillmere {
-
-inline constexpr std::size_t no_match = static_cast<std::size_t>(-1);
-
-// Largest distance at which a database account is proposed for a client account of `length`
-// code points.
-constexpr std::size_t match_limit(std::size_t length) { return length <= 6 ? 1 : 2; }
 
 // The nearest database account to `acc` (which is not in the list): among the accounts whose
 // length is within one code point of acc's, the one at the smallest Levenshtein distance, the
@@ -21,16 +16,10 @@ constexpr std::size_t match_limit(std::size_t length) { return length <= 6 ? 1 :
 // empty text is no account and matches nothing.
 std::string find_best_match(std::string_view acc, const std::vector<std::string>& correct_accounts);
 
-// The same answer by the plain procedure: every candidate measured with the full table. Slow;
-// the reference for tests and benchmarks.
-std::size_t find_best_match_position_plain(std::string_view acc,
-                                           const std::vector<std::string>& correct_accounts);
-std::string find_best_match_plain(std::string_view acc,
-                                  const std::vector<std::string>& correct_accounts);
-
 // find_best_match for many client accounts at once: for each query, the position of its match
-// in correct_accounts, or no_match. Exactly the plain procedure's answers, found by an index
-// instead of measuring every candidate (see match_options). Accounts are well-formed UTF-8, as
+// in correct_accounts, or no_match. Exactly the plain procedure's answers
+// (reference/plain_match.hpp), found by an index instead of measuring every candidate (see
+// match_options). Accounts are well-formed UTF-8, as
 // cleaned accounts are.
 std::vector<std::size_t> find_best_matches(const std::vector<std::string_view>& queries,
                                            const std::vector<std::string>& correct_accounts,

@@ -78,13 +78,13 @@ std::vector<std::size_t> get_filtered_rows(const std::vector<result_row>& all_ro
     return positions;
 }
 
-std::string summary_text(const app_state& state) {
-    const auto& rows = state.all_rows;
-    return "数据库唯一号码：" + std::to_string(state.correct_accounts.size()) +
-           "    客户唯一号码：" + std::to_string(state.client_accounts.size()) + "    正确：" +
-           std::to_string(count_status(rows, texts::status_correct)) + "    疑似错误：" +
-           std::to_string(count_status(rows, texts::status_suspect)) + "    数据库无此账户：" +
-           std::to_string(count_status(rows, texts::status_missing));
+std::string summary_text(std::size_t correct_count, std::size_t client_count,
+                         const std::vector<result_row>& all_rows) {
+    return "数据库唯一号码：" + std::to_string(correct_count) + "    客户唯一号码：" +
+           std::to_string(client_count) + "    正确：" +
+           std::to_string(count_status(all_rows, texts::status_correct)) + "    疑似错误：" +
+           std::to_string(count_status(all_rows, texts::status_suspect)) + "    数据库无此账户：" +
+           std::to_string(count_status(all_rows, texts::status_missing));
 }
 
 void apply_suggestions(std::vector<result_row>& all_rows) {

@@ -5,7 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "core/app_state.hpp"
 #include "core/reconcile/result_row.hpp"
 
 // The rules over the rows of a check: filter, summary, the three ways of changing a row's
@@ -17,8 +16,10 @@ namespace quillmere {
 std::vector<std::size_t> get_filtered_rows(const std::vector<result_row>& all_rows,
                                            std::string_view mode);
 
-// "数据库唯一号码：2    客户唯一号码：3    正确：1    疑似错误：1    数据库无此账户：1"
-std::string summary_text(const app_state& state);
+// "数据库唯一号码：2    客户唯一号码：3    正确：1    疑似错误：1    数据库无此账户：1": the
+// sizes of the two lists, then the rows of each status.
+std::string summary_text(std::size_t correct_count, std::size_t client_count,
+                         const std::vector<result_row>& all_rows);
 
 // Every suspected-error row with a database account takes it as its final account again,
 // undoing manual changes on those rows; other rows keep theirs.

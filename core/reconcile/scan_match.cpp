@@ -9,11 +9,9 @@ void match_by_scan(match_batch& batch) {
     for_slices(batch.queries.size(), batch.threads, 1, [&](std::size_t begin, std::size_t end) {
         std::u32string query_points, account_points;
         for (std::size_t q = begin; q < end; ++q) {
-            const std::size_t length = batch.queries.lengths[q];
-            if (length == 0) continue;
             const std::u32string_view query = decode_into(batch.queries.text(q), query_points);
             for (std::size_t p = 0; p < database_size; ++p) {
-                offer_candidate(batch.best, q, query, match_limit(length), 0, batch.accounts,
+                offer_candidate(batch.best, q, query, match_limit(query.size()), 0, batch.accounts,
                                 static_cast<std::uint32_t>(p), account_points);
             }
         }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/accounts/utf8.hpp"
-#include "core/reconcile/levenshtein.hpp"
+#include "core/reconcile/reference/levenshtein.hpp"
 
 namespace quillmere {
 namespace {

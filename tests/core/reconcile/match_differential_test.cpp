@@ -12,6 +12,7 @@
 
 #include "core/accounts/utf8.hpp"
 #include "core/reconcile/nearest_match.hpp"
+#include "core/reconcile/reference/plain_match.hpp"
 
 namespace quillmere {
 namespace {
@@ -71,6 +72,13 @@ std::vector<list_kind> list_kinds() {
              static const std::u32string stems[] = {U"3012301", U"12301230", U"2222333300"};
              return with_typos(stems[r() % 3], dense, r);
          }},
+        // Queries of up to 64 code points are joined, longer ones go through the segment index,
+        // and both meet accounts on the other side of the limit.
+        {"across_the_join_limit", alnum,
+         [=](std::mt19937& r) { return random_text(r, alnum, 62, 67); }},
+        // Most of the text shared: segment keys that many accounts hold.
+        {"shared_prefix", dense,
+         [=](std::mt19937& r) { return std::u32string(16, U'3') + random_text(r, dense, 24, 28); }},
     };
 }
 
@@ -121,10 +129,16 @@ std::vector<configuration> configurations() {
     segments.options.how = method::index;
     segments.options.threads = 2;
     segments.options.longest_joined = 8;
+    configuration crowded{"index, long accounts from 9 code points, keys of at most 2 accounts",
+                          {}};
+    crowded.options.how = method::index;
+    crowded.options.threads = 3;
+    crowded.options.longest_joined = 8;
+    crowded.options.segment_key_limit = 2;
     configuration scan{"scan", {}};
     scan.options.how = method::scan;
     scan.options.threads = 2;
-    return {one_thread, small_memory, segments, scan};
+    return {one_thread, small_memory, segments, crowded, scan};
 }
 
 struct differential_case {
@@ -172,7 +186,9 @@ INSTANTIATE_TEST_SUITE_P(
                       differential_case{1, 1200, 300}, differential_case{1, 250, 1000},
                       differential_case{2, 1200, 300}, differential_case{2, 250, 1000},
                       differential_case{3, 1200, 300}, differential_case{3, 250, 1000},
-                      differential_case{4, 1200, 300}, differential_case{4, 250, 1000}));
+                      differential_case{4, 1200, 300}, differential_case{4, 250, 1000},
+                      differential_case{5, 200, 100}, differential_case{5, 80, 200},
+                      differential_case{6, 400, 120}, differential_case{6, 120, 300}));
 
 }  // namespace
 }  // namespace quillmere

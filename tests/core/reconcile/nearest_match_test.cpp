@@ -1,4 +1,5 @@
 #include "core/reconcile/nearest_match.hpp"
+#include "core/reconcile/reference/plain_match.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/reconcile/levenshtein.hpp"
+#include "core/reconcile/reference/levenshtein.hpp"
 
 namespace quillmere {
 namespace {

@@ -48,13 +48,10 @@ TEST(get_filtered_rows, status_modes_and_the_rest) {
 }
 
 TEST(summary_text, five_counts_with_full_width_colons) {
-    app_state state;
-    state.correct_accounts = {"A1", "B1"};
-    state.client_accounts = {"A1", "B2", "C9"};
-    state.all_rows = sample_rows();
-    state.all_rows.pop_back();
+    std::vector<result_row> rows = sample_rows();
+    rows.pop_back();
     EXPECT_EQ(
-        summary_text(state),
+        summary_text(2, 3, rows),
         "数据库唯一号码：2    客户唯一号码：3    正确：1    疑似错误：1    数据库无此账户：1");
 }
 

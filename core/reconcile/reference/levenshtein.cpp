@@ -1,4 +1,4 @@
-#include "core/reconcile/levenshtein.hpp"
+#include "core/reconcile/reference/levenshtein.hpp"
 
 #include <algorithm>
 #include <string>

@@ -1,0 +1,22 @@
+#include "core/check.hpp"
+
+#include "core/reconcile/check_run.hpp"
+#include "core/reconcile/result_rules.hpp"
+
+namespace quillmere {
+
+result_row classify_account(std::string_view account, const app_state& state) {
+    return classify_account(account, state.correct_accounts, state.correct_set);
+}
+
+void run_check(app_state& state, std::size_t threads) {
+    state.all_rows =
+        check_accounts(state.correct_accounts, state.correct_set, state.client_accounts, threads);
+}
+
+std::string summary_text(const app_state& state) {
+    return summary_text(state.correct_accounts.size(), state.client_accounts.size(),
+                        state.all_rows);
+}
+
+}  // namespace quillmere

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "core/app_state.hpp"
+#include "core/reconcile/result_row.hpp"
+
+// The check as the program runs it on its one state. The reconcile layer works on the two
+// lists and returns rows; these calls only read the lists from the state and store the rows.
+namespace quillmere {
+
+// The row for one client account (its id left at 0), against the database list of `state`.
+result_row classify_account(std::string_view account, const app_state& state);
+
+// Replaces state.all_rows with the rows of check_accounts over the two lists of `state`, on
+// `threads` threads (0: one per core). When the check throws, the earlier rows stay.
+void run_check(app_state& state, std::size_t threads = 0);
+
+// "数据库唯一号码：2    客户唯一号码：3    正确：1    疑似错误：1    数据库无此账户：1"
+std::string summary_text(const app_state& state);
+
+}  // namespace quillmere

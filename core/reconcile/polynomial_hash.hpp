@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+// Polynomial hashes of code point texts, mod 2^64: c_0 … c_(n-1) hashes to the sum of
+// (c_i + 1) * base^(n-1-i), so that the hash of any piece of a text follows from two prefix
+// hashes in constant time (the rolling hash of Karp and Rabin, "Efficient randomized
+// pattern-matching algorithms", IBM J. Res. Dev. 1987). Both indexes of the matcher hash this way.
+namespace quillmere {
+
+inline constexpr std::uint64_t hash_base = 0x9E3779B97F4A7C15ULL;  // odd: invertible mod 2^64
+
+// The hashes of every prefix of one text at a time, and the powers of the base up to its length.
+class prefix_hashes {
+  public:
+    // Hashes the prefixes of `text`, reusing the memory of the previous text.
+    void assign(std::u32string_view text) {
+        const std::size_t n = text.size();
+        prefix_.resize(n + 1);
+        powers_.resize(n + 1);
+        prefix_[0] = 0;
+        powers_[0] = 1;
+        for (std::size_t t = 0; t < n; ++t) {
+            prefix_[t + 1] = prefix_[t] * hash_base + (static_cast<std::uint64_t>(text[t]) + 1);
+            powers_[t + 1] = powers_[t] * hash_base;
+        }
+    }
+    // The hash of text[0, length).
+    std::uint64_t prefix(std::size_t length) const { return prefix_[length]; }
+    // base^t, for t up to the text's length.
+    std::uint64_t power(std::size_t t) const { return powers_[t]; }
+    // The hash of text[start, start + length).
+    std::uint64_t of(std::size_t start, std::size_t length) const {
+        return prefix_[start + length] - prefix_[start] * powers_[length];
+    }
+
+  private:
+    std::vector<std::uint64_t> prefix_, powers_;
+};
+
+}  // namespace quillmere

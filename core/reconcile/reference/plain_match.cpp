@@ -1,0 +1,32 @@
+#include "core/reconcile/reference/plain_match.hpp"
+
+#include "core/accounts/utf8.hpp"
+#include "core/reconcile/reference/levenshtein.hpp"
+
+namespace quillmere {
+
+std::size_t find_best_match_position_plain(std::string_view acc,
+                                           const std::vector<std::string>& correct_accounts) {
+    const std::size_t length = utf8::length(acc);
+    if (length == 0) return no_match;
+    const length_window window = window_around(length);
+    std::size_t best_distance = 999999;
+    std::size_t best = no_match;
+    for (std::size_t pos = 0; pos < correct_accounts.size(); ++pos) {
+        if (!window.contains(utf8::length(correct_accounts[pos]))) continue;
+        const std::size_t distance = levenshtein_distance(acc, correct_accounts[pos]);
+        if (distance < best_distance) {
+            best_distance = distance;
+            best = pos;
+        }
+    }
+    return best_distance <= match_limit(length) ? best : no_match;
+}
+
+std::string find_best_match_plain(std::string_view acc,
+                                  const std::vector<std::string>& correct_accounts) {
+    const std::size_t pos = find_best_match_position_plain(acc, correct_accounts);
+    return pos == no_match ? std::string() : correct_accounts[pos];
+}
+
+}  // namespace quillmere

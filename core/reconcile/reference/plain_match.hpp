@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/reconcile/match_rules.hpp"
+
+// The nearest match by the plain procedure, kept apart from the fast search it checks: every
+// database account in the length window measured with the full table, the first in database
+// order winning a tie. Slow; tests, fuzzing and benchmarks compare the index with it.
+namespace quillmere {
+
+// The position of the match of `acc` in correct_accounts, or no_match.
+std::size_t find_best_match_position_plain(std::string_view acc,
+                                           const std::vector<std::string>& correct_accounts);
+std::string find_best_match_plain(std::string_view acc,
+                                  const std::vector<std::string>& correct_accounts);
+
+}  // namespace quillmere

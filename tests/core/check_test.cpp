@@ -1,0 +1,47 @@
+#include "core/check.hpp"
+
+#include <gtest/gtest.h>
+
+#include <new>
+#include <string>
+#include <vector>
+
+#include "core/reconcile/parallel.hpp"
+#include "core/reconcile/texts.hpp"
+
+namespace quillmere {
+namespace {
+
+app_state state_with(std::vector<std::string> database, std::vector<std::string> client) {
+    app_state state;
+    set_correct_list(state, account_list{database.size() + 1, std::move(database), {}, {}});
+    set_client_list(state, account_list{client.size(), std::move(client), {}, {}});
+    return state;
+}
+
+TEST(run_check, stores_the_rows_of_the_two_lists_and_the_summary_counts_them) {
+    app_state state = state_with({"AB12CD34", "AB12CD35"}, {"AB12CD36", "AB12CD34", "QQ"});
+    run_check(state);
+    ASSERT_EQ(state.all_rows.size(), 3u);
+    EXPECT_EQ(state.all_rows[0].db_account, "AB12CD34");
+    EXPECT_EQ(state.all_rows[2].id, 2u);
+    EXPECT_EQ(classify_account("AB12CD36", state).status, texts::status_suspect);
+    EXPECT_EQ(
+        summary_text(state),
+        "数据库唯一号码：2    客户唯一号码：3    正确：1    疑似错误：1    数据库无此账户：1");
+}
+
+TEST(run_check, a_check_that_fails_keeps_the_earlier_rows_and_their_corrections) {
+    app_state state = state_with({"AB12CD34"}, {"AB12CD35", "QQ"});
+    run_check(state);
+    state.all_rows[1].final_account = "typed by hand";
+    set_client_list(state, account_list{1, {"ZZ"}, {}, {}});
+    worker_fault_for_tests = [](std::size_t) { throw std::bad_alloc(); };
+    EXPECT_THROW(run_check(state, 2), std::bad_alloc);
+    worker_fault_for_tests = nullptr;
+    ASSERT_EQ(state.all_rows.size(), 2u);
+    EXPECT_EQ(state.all_rows[1].final_account, "typed by hand");
+}
+
+}  // namespace
+}  // namespace quillmere
