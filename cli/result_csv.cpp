@@ -5,6 +5,7 @@
 #include "cli/output.hpp"
 #include "cli/result_table.hpp"
 #include "cli/write_error.hpp"
+#include "core/reconcile/texts.hpp"
 
 namespace quillmere::cli {
 namespace {
@@ -50,8 +51,8 @@ void write_result_csv(const std::filesystem::path& file, const std::vector<resul
         }
     });
     out.append("\xEF\xBB\xBF");
-    append_record(out, result_headings);
-    for (std::size_t position : view) append_record(out, result_fields(rows[position]));
+    append_record(out, texts::column_headings);
+    for (std::size_t position : view) append_record(out, fields_of(rows[position]));
     out.flush();
     errno = 0;
     stream.close();

@@ -1,24 +1,13 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <filesystem>
 #include <optional>
-#include <string_view>
 #include <vector>
 
 #include "core/reconcile/result_row.hpp"
 
 namespace quillmere::cli {
-
-// The result table's column headings, in the order of the fields of result_row.
-inline constexpr std::array<std::string_view, 6> result_headings{
-    "数据库号码", "客户提交号码", "核对状态", "错误类型", "建议说明", "最终修正号码"};
-
-inline std::array<std::string_view, 6> result_fields(const result_row& row) {
-    return {row.db_account, row.client_account,  row.status,
-            row.error_type, row.suggestion_note, row.final_account};
-}
 
 enum class result_format { xlsx, csv };
 

@@ -56,18 +56,18 @@ table_layout lay_out(const std::vector<result_row>& rows, const std::vector<std:
     }
     std::array<std::size_t, 6> widest{};
     for (std::size_t column = 0; column < 6; ++column) {
-        widest[column] = measure(result_headings[column]).width;
+        widest[column] = measure(texts::column_headings[column]).width;
     }
     // The worksheet's XML, bounded from above: a character may be escaped into seven bytes,
     // and a cell's markup takes well under a hundred. Past 4 GiB the zip needs ZIP64.
     std::uint64_t sheet_bytes_bound = 0;
     for (std::size_t i = 0; i < view.size(); ++i) {
-        const auto fields = result_fields(rows[view[i]]);
+        const auto fields = fields_of(rows[view[i]]);
         for (std::size_t column = 0; column < 6; ++column) {
             const text_measure m = measure(fields[column]);
             if (m.characters > max_cell_characters) {
                 throw write_error("工作表第 " + std::to_string(i + 2) + " 行的" +
-                                  std::string(result_headings[column]) + "有 " +
+                                  std::string(texts::column_headings[column]) + "有 " +
                                   std::to_string(m.characters) +
                                   " 个字符，超过 XLSX 单元格的上限 " +
                                   std::to_string(max_cell_characters) + " 个；请改用 .csv 文件");
@@ -208,10 +208,10 @@ void write_result_xlsx(const std::filesystem::path& file, const std::vector<resu
     worksheet_freeze_panes(sheet, 1, 0);
 
     row_writer writer(sheet);
-    writer.write(0, result_headings, formats.heading);
+    writer.write(0, texts::column_headings, formats.heading);
     for (std::size_t i = 0; i < view.size(); ++i) {
         const result_row& row = rows[view[i]];
-        writer.write(static_cast<lxw_row_t>(i + 1), result_fields(row), formats.of(row.status));
+        writer.write(static_cast<lxw_row_t>(i + 1), fields_of(row), formats.of(row.status));
     }
     book.close();
 }

@@ -18,41 +18,15 @@
 namespace quillmere::ui {
 namespace {
 
-struct column {
-    const char16_t* heading;
-    int width;  // pixels, at the table's nominal width
-};
+// Pixels, at the table's nominal width, in the order of texts::column_headings.
+constexpr std::array<int, 6> column_widths{250, 250, 130, 120, 260, 250};
 
-constexpr std::array<column, 6> columns{{{u"数据库号码", 250},
-                                         {u"客户提交号码", 250},
-                                         {u"核对状态", 130},
-                                         {u"错误类型", 120},
-                                         {u"建议说明", 260},
-                                         {u"最终修正号码", 250}}};
+QString utf8_text(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 QString field(const result_row& row, int column) {
-    std::string_view text;
-    switch (column) {
-        case 0:
-            text = row.db_account;
-            break;
-        case 1:
-            text = row.client_account;
-            break;
-        case 2:
-            text = row.status;
-            break;
-        case 3:
-            text = row.error_type;
-            break;
-        case 4:
-            text = row.suggestion_note;
-            break;
-        default:
-            text = row.final_account;
-            break;
-    }
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    return utf8_text(fields_of(row)[static_cast<std::size_t>(column)]);
 }
 
 // Light green, light yellow and light red for the three statuses.
@@ -148,7 +122,7 @@ int result_table_model::rowCount(const QModelIndex& parent) const {
 }
 
 int result_table_model::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(columns.size());
+    return parent.isValid() ? 0 : static_cast<int>(column_widths.size());
 }
 
 QVariant result_table_model::data(const QModelIndex& index, int role) const {
@@ -170,10 +144,11 @@ QVariant result_table_model::data(const QModelIndex& index, int role) const {
 
 QVariant result_table_model::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 ||
-        section >= static_cast<int>(columns.size())) {
+        section >= static_cast<int>(column_widths.size())) {
         return {};
     }
-    if (role == Qt::DisplayRole) return QString::fromUtf16(columns[section].heading);
+    if (role == Qt::DisplayRole)
+        return utf8_text(texts::column_headings[static_cast<std::size_t>(section)]);
     return {};
 }
 
@@ -215,13 +190,13 @@ void result_table_view::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void result_table_view::fit_columns() {
-    const int nominal = std::accumulate(columns.begin(), columns.end(), 0,
-                                        [](int sum, const column& c) { return sum + c.width; });
+    const int nominal = std::accumulate(column_widths.begin(), column_widths.end(), 0);
     const int available = viewport()->width();
     int used = 0;
-    for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
-        const bool last = c + 1 == static_cast<int>(columns.size());
-        const int width = last ? available - used : columns[c].width * available / nominal;
+    for (int c = 0; c < static_cast<int>(column_widths.size()); ++c) {
+        const bool last = c + 1 == static_cast<int>(column_widths.size());
+        const int width = last ? available - used
+                               : column_widths[static_cast<std::size_t>(c)] * available / nominal;
         setColumnWidth(c, width);
         used += width;
     }

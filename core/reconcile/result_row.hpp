@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -17,5 +18,11 @@ struct result_row {
     std::string final_account;         // what the operator takes away; editable
     std::size_t id = 0;                // position of the client account in the client list
 };
+
+// The six fields the table and the texts show, in column order.
+inline std::array<std::string_view, 6> fields_of(const result_row& row) {
+    return {row.db_account, row.client_account,  row.status,
+            row.error_type, row.suggestion_note, row.final_account};
+}
 
 }  // namespace quillmere

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string_view>
 
 // The display texts that result rows hold. Rows store views of these constants, so a million
@@ -9,6 +10,10 @@ namespace quillmere::texts {
 inline constexpr std::string_view status_correct = "正确";
 inline constexpr std::string_view status_suspect = "疑似错误";
 inline constexpr std::string_view status_missing = "数据库无此账户";
+
+// The result table's column headings, in the order of the fields of result_row.
+inline constexpr std::array<std::string_view, 6> column_headings{
+    "数据库号码", "客户提交号码", "核对状态", "错误类型", "建议说明", "最终修正号码"};
 
 // The status filter offers "全部" first, then the three statuses.
 inline constexpr std::string_view filter_all = "全部";
