@@ -4,7 +4,7 @@
 
 #include <random>
 #include <stdexcept>
-#include "core/accounts/huge_pages.hpp"
+#include "core/huge_pages.hpp"
 
 namespace quillmere {
 namespace {

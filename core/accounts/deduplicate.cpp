@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <iterator>
 
-#include "core/accounts/huge_pages.hpp"
 #include "core/accounts/load_error.hpp"
 #include "core/accounts/normalize_account.hpp"
+#include "core/huge_pages.hpp"
 
 namespace quillmere {
 namespace {

@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <system_error>
 
-#include "core/accounts/huge_pages.hpp"
 #include "core/accounts/load_error.hpp"
+#include "core/huge_pages.hpp"
 
 namespace quillmere {
 namespace {

@@ -1,8 +1,8 @@
 #include "core/reconcile/check_run.hpp"
 
-#include "core/accounts/huge_pages.hpp"
 #include "core/accounts/normalize_account.hpp"
 #include "core/accounts/utf8.hpp"
+#include "core/huge_pages.hpp"
 #include "core/reconcile/account_texts.hpp"
 #include "core/reconcile/bounded_distance.hpp"
 #include "core/reconcile/nearest_match.hpp"

@@ -4,8 +4,8 @@
 #include <array>
 #include <utility>
 
-#include "core/accounts/huge_pages.hpp"
 #include "core/accounts/normalize_account.hpp"
+#include "core/huge_pages.hpp"
 #include "core/reconcile/texts.hpp"
 
 namespace quillmere {

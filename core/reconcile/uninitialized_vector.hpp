@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/accounts/huge_pages.hpp"
+#include "core/huge_pages.hpp"
 
 namespace quillmere {
 

@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <optional>
 
-#include "core/accounts/huge_pages.hpp"
 #include "core/accounts/table.hpp"
 #include "core/accounts/xls/biff_records.hpp"
 #include "core/accounts/xls/cell_records.hpp"
 #include "core/accounts/xls/little_endian.hpp"
 #include "core/accounts/xls/rk_number.hpp"
 #include "core/accounts/xls/xls_problem.hpp"
+#include "core/huge_pages.hpp"
 
 namespace quillmere::xls {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/accounts/huge_pages.hpp"
+#include "core/huge_pages.hpp"
 
 #include <cstdint>
 
