@@ -8,23 +8,15 @@
 #include <string>
 
 #include "cli/check_command.hpp"
-#include "core/reconcile/parallel.hpp"
 #include "tests/support/run_program.hpp"
+#include "tests/support/worker_fault.hpp"
 
 namespace quillmere {
 namespace {
 
 using testing::read_whole;
 using testing::temp_dir;
-
-// Sets the seam for one test and always clears it again.
-class worker_fault {
-  public:
-    explicit worker_fault(void (*fault)(std::size_t)) { worker_fault_for_tests = fault; }
-    ~worker_fault() { worker_fault_for_tests = nullptr; }
-    worker_fault(const worker_fault&) = delete;
-    worker_fault& operator=(const worker_fault&) = delete;
-};
+using testing::worker_fault;
 
 struct command_run {
     int exit_code = -1;

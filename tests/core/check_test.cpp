@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/reconcile/parallel.hpp"
 #include "core/reconcile/texts.hpp"
+#include "tests/support/worker_fault.hpp"
 
 namespace quillmere {
 namespace {
@@ -36,9 +36,10 @@ TEST(run_check, a_check_that_fails_keeps_the_earlier_rows_and_their_corrections)
     run_check(state);
     state.all_rows[1].final_account = "typed by hand";
     set_client_list(state, account_list{1, {"ZZ"}, {}, {}});
-    worker_fault_for_tests = [](std::size_t) { throw std::bad_alloc(); };
-    EXPECT_THROW(run_check(state, 2), std::bad_alloc);
-    worker_fault_for_tests = nullptr;
+    {
+        const testing::worker_fault failing([](std::size_t) { throw std::bad_alloc(); });
+        EXPECT_THROW(run_check(state, 2), std::bad_alloc);
+    }
     ASSERT_EQ(state.all_rows.size(), 2u);
     EXPECT_EQ(state.all_rows[1].final_account, "typed by hand");
 }

@@ -4,7 +4,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "core/reconcile/parallel.hpp"
+#include "tests/support/worker_fault.hpp"
 #include "tests/ui/ui_fixture.hpp"
 
 namespace quillmere::ui::testing {
@@ -162,14 +162,7 @@ TEST_F(ui_test, starting_again_leaves_one_window_with_the_new_rows) {
     EXPECT_EQ(cell(0, 1), "XY98ZW76");
 }
 
-// Makes every worker of the next checks fail with `fault` until it goes out of scope.
-class worker_fault {
-  public:
-    explicit worker_fault(void (*fault)(std::size_t)) { worker_fault_for_tests = fault; }
-    ~worker_fault() { worker_fault_for_tests = nullptr; }
-    worker_fault(const worker_fault&) = delete;
-    worker_fault& operator=(const worker_fault&) = delete;
-};
+using quillmere::testing::worker_fault;
 
 TEST_F(ui_test, a_failed_check_keeps_the_earlier_window_and_its_corrections) {
     check(sample_database, sample_client);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstddef>
+
+#include "core/reconcile/parallel.hpp"
+
+namespace quillmere::testing {
+
+// Makes every worker of the checks run while it lives call `fault`, and always clears the seam
+// again, also when an assertion ends the test early.
+class worker_fault {
+  public:
+    explicit worker_fault(void (*fault)(std::size_t)) { worker_fault_for_tests = fault; }
+    ~worker_fault() { worker_fault_for_tests = nullptr; }
+    worker_fault(const worker_fault&) = delete;
+    worker_fault& operator=(const worker_fault&) = delete;
+};
+
+}  // namespace quillmere::testing
