@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <filesystem>
@@ -109,14 +110,21 @@ QLabel* add_label(QVBoxLayout& layout, const QString& text, const QFont& font) {
     return label;
 }
 
+// A gap of `height` pixels between lines. It gives way only when the window is too short for
+// everything at its full height (the smallest window with both column lines shown): without that
+// the layout would cut into the lines of text instead.
+void add_gap(QVBoxLayout& layout, int height) {
+    layout.addSpacerItem(new QSpacerItem(0, height, QSizePolicy::Minimum, QSizePolicy::Preferred));
+}
+
 QPushButton* add_wide_button(QVBoxLayout& layout, const char* name, const QString& text,
                              int margin) {
     auto* button = new QPushButton(text);
     button->setObjectName(QLatin1String(name));
     set_button_size(*button, 32, 2);
-    layout.addSpacing(margin);
+    add_gap(layout, margin);
     layout.addWidget(button, 0, Qt::AlignHCenter);
-    layout.addSpacing(margin);
+    add_gap(layout, margin);
     return button;
 }
 
@@ -167,10 +175,10 @@ std::unique_ptr<QWidget> build_main_window(ui_state& ui) {
     layout->setContentsMargins(20, 10, 20, 10);
     layout->setSpacing(0);
 
-    layout->addSpacing(18);
+    add_gap(*layout, 18);
     QLabel* heading = add_label(*layout, QStringLiteral("Quillmere V7.1 正式版"), arial(26, true));
     heading->setObjectName(QStringLiteral("heading"));
-    layout->addSpacing(22);
+    add_gap(*layout, 22);
 
     QPushButton* btn_correct =
         add_wide_button(*layout, "btn_correct", QStringLiteral("导入数据库号码"), 8);
@@ -186,19 +194,19 @@ std::unique_ptr<QWidget> build_main_window(ui_state& ui) {
 
     QPushButton* btn_check = add_wide_button(*layout, "btn_check", QStringLiteral("开始核对"), 24);
 
-    layout->addSpacing(8);
+    add_gap(*layout, 8);
     layout->addWidget(explanation_group(), 0, Qt::AlignHCenter);
-    layout->addSpacing(10);
+    add_gap(*layout, 10);
 
     layout->addStretch(1);
-    layout->addSpacing(24);
+    add_gap(*layout, 24);
     auto* footer = new QLabel(credit_line);
     footer->setObjectName(QStringLiteral("footer"));
     footer->setFont(arial(11, true));
     footer->setAlignment(Qt::AlignHCenter);
     set_text_colour(*footer, QColor(QStringLiteral("#1a9b3f")));
     layout->addWidget(footer);
-    layout->addSpacing(8);
+    add_gap(*layout, 8);
 
     ui.root = root.get();
     ui.lbl_correct = lbl_correct;

@@ -99,6 +99,53 @@ TEST_F(ui_test, a_table_import_names_its_column_and_what_the_spreadsheet_lost) {
     EXPECT_FALSE(ui.lbl_client_column->isVisible());
 }
 
+TEST_F(ui_test, both_column_lines_fit_the_smallest_main_window) {
+    const auto fixture = QStringLiteral(QUILLMERE_TEST_DIR "/fixtures/id_numbers.xlsx");
+    dialogs.files = {fixture, fixture};
+    click_main("btn_correct");
+    click_main("btn_client");
+    ASSERT_TRUE(ui.lbl_correct_column->isVisible());
+    ASSERT_TRUE(ui.lbl_client_column->isVisible());
+    // And the longest a note can be: a 20-character header, a large count, the last cell.
+    const QString longest =
+        ui.lbl_client_column->text()
+            .replace(QStringLiteral("账号"),
+                     QStringLiteral("一二三四五六七八九十一二三四五六七八九十"))
+            .replace(QStringLiteral("其中 1 个"), QStringLiteral("其中 1048575 个"))
+            .replace(QStringLiteral("B5"), QStringLiteral("XFD1048576"));
+
+    for (const QString& note : {ui.lbl_client_column->text(), longest}) {
+        ui.lbl_correct_column->setText(note);
+        ui.lbl_client_column->setText(note);
+        root->resize(root->minimumSize());
+        QCoreApplication::processEvents();
+        ASSERT_EQ(root->size(), QSize(720, 520));
+        // Top to bottom, every line gets the height it needs and none overlaps the next.
+        const QWidget* order[] = {widget(root.get(), "heading"),
+                                  widget(root.get(), "btn_correct"),
+                                  ui.lbl_correct,
+                                  ui.lbl_correct_column,
+                                  widget(root.get(), "btn_client"),
+                                  ui.lbl_client,
+                                  ui.lbl_client_column,
+                                  widget(root.get(), "btn_check"),
+                                  widget(root.get(), "logic_label"),
+                                  widget(root.get(), "download_link"),
+                                  widget(root.get(), "footer")};
+        int bottom = 0;
+        for (const QWidget* line : order) {
+            const QRect place(line->mapTo(root.get(), QPoint(0, 0)), line->size());
+            EXPECT_GE(place.top(), bottom) << line->objectName().toStdString();
+            EXPECT_GE(place.height(), line->heightForWidth(line->width()) > 0
+                                          ? line->heightForWidth(line->width())
+                                          : line->minimumSizeHint().height())
+                << line->objectName().toStdString();
+            bottom = place.bottom() + 1;
+        }
+        EXPECT_LE(bottom, root->height());
+    }
+}
+
 TEST_F(ui_test, a_file_name_in_an_error_box_shows_its_control_characters_escaped) {
     dialogs.files.push_back(
         QString::fromStdString((files.path() / "a\n去重后：999 条.txt").string()));
