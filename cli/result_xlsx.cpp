@@ -11,6 +11,7 @@
 #include "cli/result_table.hpp"
 #include "cli/utf8_path.hpp"
 #include "cli/write_error.hpp"
+#include "core/reconcile/status_colours.hpp"
 #include "core/reconcile/texts.hpp"
 
 namespace quillmere::cli {
@@ -108,13 +109,13 @@ lxw_format* status_format(lxw_workbook* book, lxw_color_t colour) {
     return format;
 }
 
-// Light green, light yellow and light red, as the result window shows them.
+// Each status in its row colour.
 struct row_formats {
     explicit row_formats(lxw_workbook* book)
         : heading(text_format(book)),
-          correct(status_format(book, 0xD9F7D9)),
-          suspect(status_format(book, 0xFFF4CC)),
-          missing(status_format(book, 0xFFD6D6)),
+          correct(status_format(book, status_colours::correct)),
+          suspect(status_format(book, status_colours::suspect)),
+          missing(status_format(book, status_colours::missing)),
           plain(text_format(book)) {
         format_set_bold(heading);
     }

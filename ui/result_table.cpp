@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "core/reconcile/difference_marks.hpp"
+#include "core/reconcile/status_colours.hpp"
 #include "core/reconcile/texts.hpp"
 #include "ui/look.hpp"
 
@@ -29,11 +30,10 @@ QString field(const result_row& row, int column) {
     return utf8_text(fields_of(row)[static_cast<std::size_t>(column)]);
 }
 
-// Light green, light yellow and light red for the three statuses.
 QVariant status_background(std::string_view status) {
-    static const QBrush correct(QColor(QStringLiteral("#d9f7d9")));
-    static const QBrush suspect(QColor(QStringLiteral("#fff4cc")));
-    static const QBrush missing(QColor(QStringLiteral("#ffd6d6")));
+    static const QBrush correct{QColor(QRgb{status_colours::correct})};
+    static const QBrush suspect{QColor(QRgb{status_colours::suspect})};
+    static const QBrush missing{QColor(QRgb{status_colours::missing})};
     if (status == texts::status_correct) return correct;
     if (status == texts::status_suspect) return suspect;
     if (status == texts::status_missing) return missing;
