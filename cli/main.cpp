@@ -41,9 +41,8 @@ int run(int argc, const char* const* argv) {
         ->add_option("--filter", filter_mode,
                      "rows to print with --text view or to write with --output: 全部 (default), "
                      "正确, 疑似错误, 数据库无此账户")
-        ->check(CLI::IsMember(std::vector<std::string>{
-            std::string(texts::filter_all), std::string(texts::status_correct),
-            std::string(texts::status_suspect), std::string(texts::status_missing)}));
+        ->check(CLI::IsMember(
+            std::vector<std::string>(texts::filter_modes.begin(), texts::filter_modes.end())));
     const std::map<std::string, check_output> outputs{{"view", check_output::view},
                                                       {"final", check_output::final},
                                                       {"problems", check_output::problems}};

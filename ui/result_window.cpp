@@ -54,10 +54,7 @@ filter_widgets filter_band(QVBoxLayout& window) {
     label->setFont(arial(10, true));
     auto* filter = new QComboBox;
     filter->setObjectName(QStringLiteral("filter_var"));
-    for (std::string_view mode :
-         {texts::filter_all, texts::status_correct, texts::status_suspect, texts::status_missing}) {
-        filter->addItem(text_of(mode));
-    }
+    for (std::string_view mode : texts::filter_modes) filter->addItem(text_of(mode));
     filter->setMinimumContentsLength(14);
     filter->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
 

@@ -17,6 +17,8 @@ inline constexpr std::array<std::string_view, 6> column_headings{
 
 // The status filter offers "全部" first, then the three statuses.
 inline constexpr std::string_view filter_all = "全部";
+inline constexpr std::array<std::string_view, 4> filter_modes{filter_all, status_correct,
+                                                              status_suspect, status_missing};
 
 inline constexpr std::string_view error_one_wrong = "错一位";
 inline constexpr std::string_view error_two_wrong = "错两位";
