@@ -26,6 +26,13 @@ struct account_texts {
 // The lengths in code points of well-formed UTF-8 accounts, measured on `threads` threads.
 std::vector<std::uint32_t> measure_lengths(const packed_accounts& accounts, std::size_t threads);
 
+// Whether a UTF-8 text is all ASCII: its bytes are then its code points.
+inline bool is_ascii(std::string_view text) {
+    unsigned char high_bits = 0;
+    for (char c : text) high_bits |= static_cast<unsigned char>(c);
+    return (high_bits & 0x80) == 0;
+}
+
 // The code points of a UTF-8 text, into `out` (its old content replaced); an ill-formed byte
 // becomes U+FFFD, as in the plain distance.
 std::u32string_view decode_into(std::string_view text, std::u32string& out);

@@ -47,8 +47,12 @@ void offer_candidate(best_matches& best, std::size_t q, std::u32string_view quer
     if (!window_around(query.size()).contains(accounts.lengths[position])) return;
     const std::optional<std::size_t> bound = best.bound(q, position, limit, closest);
     if (!bound) return;
-    const std::size_t distance =
-        bounded_distance(query, decode_into(accounts.text(position), scratch), *bound);
+    // Most accounts are ASCII, whose bytes are their code points: they are measured where they
+    // are instead of decoded first.
+    const std::string_view text = accounts.text(position);
+    const std::size_t distance = is_ascii(text)
+                                     ? bounded_distance(query, text, *bound)
+                                     : bounded_distance(query, decode_into(text, scratch), *bound);
     if (distance <= *bound) best.record(q, distance, position);
 }
 

@@ -12,4 +12,11 @@ inline void keep_reads(std::uint64_t sum) {
     sink = sum;
 }
 
+// Asks the processor to fetch `memory` into the cache, where the compiler can.
+inline void prefetch(const void* memory) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(memory);
+#endif
+}
+
 }  // namespace quillmere

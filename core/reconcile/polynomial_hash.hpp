@@ -16,21 +16,20 @@ inline constexpr std::uint64_t hash_base = 0x9E3779B97F4A7C15ULL;  // odd: inver
 // The hashes of every prefix of one text at a time, and the powers of the base up to its length.
 class prefix_hashes {
   public:
-    // Hashes the prefixes of `text`, reusing the memory of the previous text.
+    // Hashes the prefixes of `text`, reusing the memory (and the powers) of earlier texts.
     void assign(std::u32string_view text) {
         const std::size_t n = text.size();
-        prefix_.resize(n + 1);
-        powers_.resize(n + 1);
+        if (prefix_.size() < n + 1) prefix_.resize(n + 1);
+        if (powers_.empty()) powers_.push_back(1);
+        while (powers_.size() < n + 1) powers_.push_back(powers_.back() * hash_base);
         prefix_[0] = 0;
-        powers_[0] = 1;
         for (std::size_t t = 0; t < n; ++t) {
             prefix_[t + 1] = prefix_[t] * hash_base + (static_cast<std::uint64_t>(text[t]) + 1);
-            powers_[t + 1] = powers_[t] * hash_base;
         }
     }
     // The hash of text[0, length).
     std::uint64_t prefix(std::size_t length) const { return prefix_[length]; }
-    // base^t, for t up to the text's length.
+    // base^t, for t up to the text's length (and beyond, up to the longest text yet).
     std::uint64_t power(std::size_t t) const { return powers_[t]; }
     // The hash of text[start, start + length).
     std::uint64_t of(std::size_t start, std::size_t length) const {

@@ -80,12 +80,39 @@ TEST(find_best_matches, an_account_in_the_database_is_its_own_match) {
     const std::vector<std::string_view> queries{"AB12CD34", "ABCDEFGHIJ"};
     ASSERT_EQ(find_best_match_position_plain(queries[0], database), 1u);
     ASSERT_EQ(find_best_match_position_plain(queries[1], database), 3u);
-    for (const auto method : {match_options::method::scan, match_options::method::index}) {
+    using source = match_options::source;
+    for (const auto candidates : {source::deletions, source::pieces}) {
         match_options options;
-        options.how = method;
-        options.longest_joined = 8;  // the second query goes through the segment index
+        options.how = match_options::method::index;
+        options.candidates = candidates;
         EXPECT_EQ(find_best_matches(queries, database, options), (std::vector<std::size_t>{1, 3}));
     }
+    match_options scan;
+    scan.how = match_options::method::scan;
+    EXPECT_EQ(find_best_matches(queries, database, scan), (std::vector<std::size_t>{1, 3}));
+}
+
+// The programs never pass an empty database account, but the matcher takes any list: the empty
+// account is one code point from every one-character query, and the plain answer for it.
+TEST(find_best_matches, an_empty_database_account_is_measured_like_any_other) {
+    const packed_accounts database{"", "b", "bc"};
+    const std::vector<std::string_view> queries{"a", "b", "", "ab"};
+    std::vector<std::size_t> plain;
+    for (std::string_view query : queries) {
+        plain.push_back(find_best_match_position_plain(query, database));
+    }
+    ASSERT_EQ(plain, (std::vector<std::size_t>{0, 1, no_match, 1}));
+    using source = match_options::source;
+    for (const auto candidates : {source::chosen, source::deletions, source::pieces}) {
+        match_options options;
+        options.how = match_options::method::index;
+        options.candidates = candidates;
+        options.shape = {2, 1};
+        EXPECT_EQ(find_best_matches(queries, database, options), plain);
+    }
+    match_options scan;
+    scan.how = match_options::method::scan;
+    EXPECT_EQ(find_best_matches(queries, database, scan), plain);
 }
 
 }  // namespace
