@@ -189,6 +189,9 @@ void run_pass(match_batch& batch, const length_groups& accounts,
     }
     std::sort(joined.begin(), joined.end());
     join_pass(batch, joined, distance, closest, options, buffers);
+    // What an earlier pass's join filled is given back before the piece indexes are built, when
+    // this pass joins nothing: both at once would be the peak of the check.
+    if (joined.empty()) buffers = join_buffers{};
     piece_pass(batch, accounts, groups, methods, distance, closest, options, indexes);
 }
 
