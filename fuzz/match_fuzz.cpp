@@ -1,8 +1,9 @@
 // The matcher's index against the plain procedure. The input is read as a small program that
 // builds a database list and client accounts: fresh texts over a few alphabets (digits, two
 // letters, Chinese and code points outside the BMP), copies of earlier accounts with a few
-// typos, heads of earlier accounts with fresh tails, bank cards behind a shared prefix and
-// IBAN-like accounts around a shared bank code, up to past 100 code points, so that
+// typos, heads of earlier accounts with fresh tails, bank cards behind a shared prefix,
+// IBAN-like accounts around a shared bank code, one 100-character text changed in a place or
+// two, and fresh texts of the lengths where the way of matching changes, so that
 // near-duplicates, shared text and every length a piece shape meets are common; the database
 // may hold the empty account. Every way of running the index (deletions, pieces of any shape,
 // as the costs choose), on one thread and on several, must give the plain answers.
@@ -81,23 +82,51 @@ std::u32string with_typos(program& in, std::u32string text, unsigned typos) {
     return text;
 }
 
+// One text of 100 code points that near-identical accounts are made from.
+const std::u32string& common_text() {
+    static const std::u32string text = [] {
+        std::u32string made(100, U'0');
+        std::uint32_t state = 7;
+        for (char32_t& c : made) {
+            state = state * 1103515245u + 12345u;
+            c = U"0123456789"[(state >> 16) % 10];
+        }
+        return made;
+    }();
+    return text;
+}
+
+// Lengths where the way of matching changes: the match limit (6 and 7 code points) and the
+// shortest account each piece shape can cut (two code points per piece), with their neighbours.
+constexpr std::size_t switch_lengths[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
+                                          15, 16, 17, 23, 24, 25, 31, 32, 33, 63, 64, 65};
+
 std::u32string next_account(program& in, const std::vector<std::u32string>& made) {
     const std::uint8_t op = in.next();
-    switch (op % 6) {
+    switch (op % 8) {
         case 4:  // a bank card: the bank's prefix, then 10 to 13 more
             return U"622202" + fresh_text(in, 10 + in.next() % 4);
         case 5:  // IBAN-like: country, check digits, the bank code that all share, the account
             return U"DE" + fresh_text(in, 2) + U"3704" + fresh_text(in, 14);
+        case 6: {  // the common text changed in one or two places
+            std::u32string text = common_text();
+            for (unsigned place = 1 + in.next() % 2; place > 0; --place) {
+                text[in.next() % text.size()] = U"0123456789AB"[in.next() % 12];
+            }
+            return text;
+        }
+        case 7:  // a length where the way of matching changes
+            return fresh_text(in, switch_lengths[in.next() % std::size(switch_lengths)]);
         default:
             break;
     }
-    if (made.empty() || op % 6 == 0) return fresh_text(in, in.next() % (longest_text - 10));
+    if (made.empty() || op % 8 == 0) return fresh_text(in, in.next() % (longest_text - 10));
     const std::u32string& earlier = made[in.next() % made.size()];
-    if (op % 6 == 3) {
+    if (op % 8 == 3) {
         const std::size_t head = in.next() % (earlier.size() + 1);
         return earlier.substr(0, head) + fresh_text(in, in.next() % 40);
     }
-    return with_typos(in, earlier, 1 + (op / 6) % 3);
+    return with_typos(in, earlier, 1 + (op / 8) % 3);
 }
 
 void fail(const char* how, std::size_t q, std::string_view query, std::size_t got,
