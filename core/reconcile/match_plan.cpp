@@ -22,10 +22,19 @@ constexpr double key_cost = 15;
 constexpr double lookup_cost = 15;
 constexpr double verify_cost = 40;
 
-// The candidates a piece index would give are counted on an index of this many accounts of a
-// length and this many queries, spread over their lists, and scaled up.
-constexpr std::size_t sampled_accounts = 2048;
+// The candidates a piece index would give are counted on an index of some accounts of a
+// length and this many queries, spread over their lists, and scaled up: as many accounts as
+// hold about sampled_code_points code points, within the bounds below. Planning must cost
+// little beside the pass, for accounts of thousands of code points too.
+constexpr std::size_t sampled_code_points = std::size_t{1} << 18;
+constexpr std::size_t fewest_sampled_accounts = 64;
+constexpr std::size_t most_sampled_accounts = 2048;
 constexpr std::size_t sampled_queries = 64;
+
+std::size_t accounts_to_sample(std::uint32_t length) {
+    return std::clamp<std::size_t>(sampled_code_points / std::max<std::uint32_t>(length, 1),
+                                   fewest_sampled_accounts, most_sampled_accounts);
+}
 
 // The shapes weighed for each number of edits: few long pieces for accounts that differ all
 // over, keys of several pieces where single pieces would be too short to tell accounts apart,
@@ -102,14 +111,14 @@ class cost_model {
             if (!fits) continue;
             double cost = 0;
             for (std::uint32_t l : met) {
-                const piece_index& sample = sample_index(l, shape);
+                const sampled_index& sample = sample_index(l, shape);
                 if (!indexed_.contains(index_name(l, shape))) {
                     cost += key_cost * accounts(l) * static_cast<double>(subsets_of(shape) + 1);
                 }
                 const double within = (best - cost) / std::max(queries, 1.0) / verify_cost;
-                cost +=
-                    queries * (lookup_cost * static_cast<double>(sample.lookups(length, edits_)) +
-                               verify_cost * sampled_candidates(length, l, sample, within));
+                cost += queries *
+                        (lookup_cost * static_cast<double>(sample.index->lookups(length, edits_)) +
+                         verify_cost * sampled_candidates(length, l, sample, within));
                 if (cost >= best) break;
             }
             if (cost < best) {
@@ -132,35 +141,43 @@ class cost_model {
         return static_cast<double>(accounts_.of(length).size());
     }
 
-    const piece_index& sample_index(std::uint32_t length, piece_shape shape) {
-        auto& slot = samples_[index_name(length, shape)];
-        if (!slot) {
+    // An index over a sample of the accounts of `length`, and how many accounts it holds.
+    struct sampled_index {
+        std::unique_ptr<piece_index> index;
+        std::size_t accounts = 0;
+    };
+
+    const sampled_index& sample_index(std::uint32_t length, piece_shape shape) {
+        sampled_index& slot = samples_[index_name(length, shape)];
+        if (!slot.index) {
             const std::span<const std::uint32_t> group = accounts_.of(length);
-            const std::vector<std::uint32_t> sample = spread_sample(group, sampled_accounts);
-            slot = std::make_unique<piece_index>(database_, sample, length, shape, edits_,
-                                                 hot_count_, 1, group.size());
+            const std::vector<std::uint32_t> sample =
+                spread_sample(group, accounts_to_sample(length));
+            slot.index = std::make_unique<piece_index>(database_, sample, length, shape, edits_,
+                                                       hot_count_, 1, group.size());
+            slot.accounts = sample.size();
         }
-        return *slot;
+        return slot;
     }
 
     // The candidates per query of `length` that the index over the accounts of
     // `account_length` would give, estimated from its sample; past `most` per query the count
     // stops (the way is too dear already).
     double sampled_candidates(std::uint32_t length, std::uint32_t account_length,
-                              const piece_index& sample, double most) {
+                              const sampled_index& sample, double most) {
         const std::vector<std::uint32_t> queries =
             spread_sample(queries_.of(length), sampled_queries);
         std::u32string points;
         prefix_hashes hashes;
         std::vector<std::uint32_t> found;
         const double group = accounts(account_length);
-        const double scale = group / std::min(group, static_cast<double>(sampled_accounts));
+        const double scale = group / static_cast<double>(std::max<std::size_t>(sample.accounts, 1));
         std::size_t total = 0, counted = 0;
         for (std::uint32_t q : queries) {
             const std::u32string_view query = decode_into(query_texts_.text(q), points);
             hashes.assign(query);
             found.clear();
-            sample.find_candidates(query, hashes, edits_, found);
+            sample.index->find_candidates(query, hashes, edits_, found);
             std::sort(found.begin(), found.end());
             total +=
                 static_cast<std::size_t>(std::unique(found.begin(), found.end()) - found.begin());
@@ -180,7 +197,7 @@ class cost_model {
     std::size_t hot_count_;
     std::set<std::uint32_t> joined_;  // database lengths the join takes in already
     built_indexes indexed_;           // indexes built already
-    std::map<index_name_type, std::unique_ptr<piece_index>> samples_;
+    std::map<index_name_type, sampled_index> samples_;
 };
 
 }  // namespace

@@ -88,10 +88,23 @@ std::vector<std::size_t> find_best_matches(const std::vector<std::string_view>& 
     const packed_accounts all_queries(queries);
     std::vector<std::uint32_t> lengths = measure_lengths(all_queries, threads);
     const length_set database_lengths(accounts.lengths);
-    std::vector<std::uint32_t> open;
-    packed_accounts open_queries;
+    const auto is_open = [&](std::size_t q) {
+        return lengths[q] != 0 && database_lengths.any_in(window_around(lengths[q]));
+    };
+    // Their room asked for at once: growing by doubling would copy the texts, and long texts
+    // cost more to copy than to measure.
+    std::size_t open_count = 0, open_bytes = 0;
     for (std::size_t q = 0; q < queries.size(); ++q) {
-        if (lengths[q] == 0 || !database_lengths.any_in(window_around(lengths[q]))) continue;
+        if (!is_open(q)) continue;
+        ++open_count;
+        open_bytes += queries[q].size();
+    }
+    std::vector<std::uint32_t> open;
+    open.reserve(open_count);
+    packed_accounts open_queries;
+    open_queries.reserve(open_count, open_bytes);
+    for (std::size_t q = 0; q < queries.size(); ++q) {
+        if (!is_open(q)) continue;
         lengths[open.size()] = lengths[q];
         open.push_back(static_cast<std::uint32_t>(q));
         open_queries.push_back(queries[q]);

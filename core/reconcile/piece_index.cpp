@@ -14,9 +14,12 @@
 namespace quillmere {
 namespace {
 
-// The cut and the hot values are read off at most this many accounts, spread over the group:
+// The cut and the hot values are read off at most this many accounts, spread over the group,
+// and fewer long ones (as many as hold about sample_code_points code points, 128 at least):
 // any cut and any hot values find every candidate, these only make the index selective.
 constexpr std::size_t sample_size = 4096;
+constexpr std::size_t sample_code_points = std::size_t{1} << 20;
+constexpr std::size_t fewest_sampled = 128;
 // At most this many hot values per piece.
 constexpr std::size_t most_hot = 8;
 // No shape with more keys per account than this is used.
@@ -50,11 +53,14 @@ std::pair<std::size_t, std::size_t> piece_of(std::size_t length, std::size_t seg
     return {short_count * shorter + (s - short_count) * (shorter + 1), shorter + 1};
 }
 
-// Every `step`-th account of the group, at most sample_size of them.
-std::vector<std::uint32_t> sample_of(std::span<const std::uint32_t> group) {
-    const std::size_t step = std::max<std::size_t>(1, group.size() / sample_size);
+// Every `step`-th account of the group of accounts `length` code points long, at most
+// sample_size of them.
+std::vector<std::uint32_t> sample_of(std::span<const std::uint32_t> group, std::size_t length) {
+    const std::size_t most = std::clamp<std::size_t>(
+        sample_code_points / std::max<std::size_t>(length, 1), fewest_sampled, sample_size);
+    const std::size_t step = std::max<std::size_t>(1, group.size() / most);
     std::vector<std::uint32_t> sample;
-    for (std::size_t i = 0; i < group.size() && sample.size() < sample_size; i += step) {
+    for (std::size_t i = 0; i < group.size() && sample.size() < most; i += step) {
         sample.push_back(group[i]);
     }
     return sample;
@@ -103,7 +109,7 @@ piece_index::piece_index(const account_texts& accounts, std::span<const std::uin
     : length_(length), shape_(shape), edits_(edits) {
     if (represented == 0) represented = group.size();
     if (!fits(shape, edits, length)) throw std::invalid_argument("piece shape does not fit");
-    const std::vector<std::uint32_t> sample = sample_of(group);
+    const std::vector<std::uint32_t> sample = sample_of(group, length);
     std::vector<std::u32string> texts;
     texts.reserve(sample.size());
     for (std::uint32_t p : sample) texts.push_back(utf8::decode(accounts.text(p)));
