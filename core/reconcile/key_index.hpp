@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/reconcile/parallel.hpp"
+#include "core/reconcile/partition_starts.hpp"
 #include "core/reconcile/uninitialized_vector.hpp"
 
 namespace quillmere {
@@ -112,17 +113,8 @@ key_index::key_index(std::span<const std::uint32_t> items, std::size_t most_keys
         std::vector<std::uint64_t>& counts = cursor[s];
         for_each_key(s, [&](std::uint64_t key, std::uint32_t) { ++counts[partition_of(key)]; });
     });
-    std::vector<std::uint64_t> start(partitions + 1);
-    std::uint64_t total = 0;
-    for (std::size_t p = 0; p < partitions; ++p) {
-        start[p] = total;
-        for (std::size_t s = 0; s < slices; ++s) {
-            const std::uint64_t count = cursor[s][p];
-            cursor[s][p] = total;
-            total += count;
-        }
-    }
-    start[partitions] = total;
+    const std::vector<std::uint64_t> start = partition_starts(cursor, partitions);
+    const std::uint64_t total = start[partitions];
     if (total > UINT32_MAX) throw std::length_error("too many keys to index");
     entries_.resize(total);
     run_workers(slices, [&](std::size_t s) {
