@@ -8,6 +8,7 @@
 #include <QRawFont>
 #include <QTextLayout>
 #include <QtEndian>
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,7 +22,8 @@ namespace {
 
 using quillmere::testing::run_program;
 
-// The face that draws each run of `text` in `font`, with its revision: "Liberation Sans 2.100".
+// The faces that draw `text` in `font`, each with its revision ("Liberation Sans 2.100"),
+// sorted: the layout gives its runs in no particular order.
 std::vector<std::string> faces_drawing(const QFont& font, const QString& text) {
     QTextLayout layout(text, font);
     layout.beginLayout();
@@ -36,6 +38,7 @@ std::vector<std::string> faces_drawing(const QFont& font, const QString& text) {
         faces.push_back(face.familyName().toStdString() + " " +
                         QString::number(revision, 'f', 3).toStdString());
     }
+    std::sort(faces.begin(), faces.end());
     return faces;
 }
 
