@@ -3,12 +3,6 @@
 
 #include "cli/windows_console.hpp"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <windows.h>
 // shellapi.h uses the types windows.h declares.
 #include <shellapi.h>
