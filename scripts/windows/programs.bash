@@ -12,6 +12,7 @@ windows_wine_environment() {
     unset DISPLAY WAYLAND_DISPLAY
     if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
         windows_log "making the Wine prefix $WINEPREFIX"
+        mkdir -p "$windows_cache"  # Wine makes the prefix, not the folders above it
         wineboot --init >/dev/null 2>&1
         wineserver --wait
     fi
