@@ -25,6 +25,8 @@ int run(int argc, const char* const* argv) {
     CLI::App app{
         "quillmere-cli: clean account lists and check client accounts against a database list"};
     app.require_subcommand(1);
+    // Under Windows CLI11 would take /data/list.txt for an option; a path is never one.
+    app.allow_windows_style_options(false);
 
     std::string clean_file;
     CLI::App* clean = app.add_subcommand(

@@ -1,6 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "tests/support/run_program.hpp"
 
 namespace quillmere {
@@ -10,20 +14,34 @@ using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using testing::run_program;
 using testing::temp_dir;
+using testing::utf8;
 
 TEST(cli_clean, prints_accounts_and_counts) {
     temp_dir dir;
     const auto file = dir.write("名单.txt", "AB12CD34\nAB12CD35\n\nAB12CD34 \n");
-    const auto result = run_program(QUILLMERE_CLI, {"clean", file.string()});
+    const auto result = run_program(QUILLMERE_CLI, {"clean", utf8(file)});
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.out, "AB12CD34\nAB12CD35\n");
     EXPECT_THAT(result.err, EndsWith("原始：4 条\n去重后：2 条\n"));
 }
 
+TEST(cli_clean, a_path_from_the_root_is_a_file_not_an_option) {
+    // On Windows, /Users/x/名单.txt names a file from the root of the current drive (under Wine,
+    // a path of the Linux file system); an option parser could take it for a Windows-style
+    // option and ask for the missing FILE. The file is made on the current drive.
+    const auto file = std::filesystem::current_path() / u8"根名单.txt";
+    std::ofstream(file, std::ios::binary) << "AB12CD34\n";
+    const auto result =
+        run_program(QUILLMERE_CLI, {"clean", "/" + utf8(file.relative_path().generic_u8string())});
+    std::filesystem::remove(file);
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.out, "AB12CD34\n");
+}
+
 TEST(cli_clean, names_the_chosen_column_of_a_table) {
     temp_dir dir;
     const auto file = dir.write("c.csv", "序号,账号\n1,AB12\n2,AB13\n");
-    const auto result = run_program(QUILLMERE_CLI, {"clean", file.string()});
+    const auto result = run_program(QUILLMERE_CLI, {"clean", utf8(file)});
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.out, "1\n2\n");  // a row-number column left of the accounts wins the tie
     EXPECT_THAT(result.err, HasSubstr("第 1 列（表头：序号）"));
@@ -31,11 +49,27 @@ TEST(cli_clean, names_the_chosen_column_of_a_table) {
 
 TEST(cli_clean, load_error_prints_nothing_on_stdout) {
     temp_dir dir;
-    const auto result = run_program(QUILLMERE_CLI, {"clean", (dir.path() / "x.doc").string()});
+    const auto result = run_program(QUILLMERE_CLI, {"clean", utf8(dir.path() / u8"x.doc")});
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "导入失败：不支持的文件格式，只支持 TXT / CSV / XLSX / XLS\n");
 }
+
+#ifdef _WIN32
+// Without the manifest, narrow C library calls (the .xlsx writer's fopen among them) would take
+// UTF-8 file names in the local code page.
+TEST(cli, the_program_makes_utf8_its_code_page) {
+    const HMODULE program =
+        LoadLibraryExW(testing::wide(QUILLMERE_CLI).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(program, nullptr);
+    const HRSRC resource = FindResourceW(program, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
+    ASSERT_NE(resource, nullptr) << "no application manifest";
+    const auto* bytes = static_cast<const char*>(LockResource(LoadResource(program, resource)));
+    const std::string manifest(bytes, SizeofResource(program, resource));
+    FreeLibrary(program);
+    EXPECT_THAT(manifest, HasSubstr(">UTF-8</activeCodePage>"));
+}
+#endif
 
 TEST(cli, usage_errors_exit_2_and_help_exits_0) {
     EXPECT_EQ(run_program(QUILLMERE_CLI, {}).exit_code, 2);
@@ -55,8 +89,8 @@ namespace {
 class cli_check : public ::testing::Test {
   protected:
     temp_dir dir;
-    std::string database = dir.write("数据库.txt", "AB12CD34\nAB12CD35\n\n").string();
-    std::string client = dir.write("客户.csv", "账号\nAB12CD34\nAB12CD36\nZZ\n").string();
+    std::string database = utf8(dir.write("数据库.txt", "AB12CD34\nAB12CD35\n\n"));
+    std::string client = utf8(dir.write("客户.csv", "账号\nAB12CD34\nAB12CD36\nZZ\n"));
 };
 
 TEST_F(cli_check, prints_the_view_and_the_summary_last) {
@@ -79,20 +113,20 @@ TEST_F(cli_check, texts_and_filters) {
     EXPECT_THAT(run_program(QUILLMERE_CLI, {"check", database, client, "--text", "problems"}).out,
                 ::testing::StartsWith("数据库号码: AB12CD34\t客户提交号码: AB12CD36\t"));
     // An empty text prints nothing at all.
-    const std::string one_correct = dir.write("one.txt", "AB12CD34\n").string();
+    const std::string one_correct = utf8(dir.write("one.txt", "AB12CD34\n"));
     EXPECT_EQ(
         run_program(QUILLMERE_CLI, {"check", database, one_correct, "--text", "problems"}).out, "");
 }
 
 TEST_F(cli_check, load_failures_and_usage_errors) {
     const auto bad_database =
-        run_program(QUILLMERE_CLI, {"check", (dir.path() / "x.pdf").string(), client});
+        run_program(QUILLMERE_CLI, {"check", utf8(dir.path() / u8"x.pdf"), client});
     EXPECT_EQ(bad_database.exit_code, 1);
     EXPECT_EQ(bad_database.out, "");
     EXPECT_EQ(bad_database.err,
               "导入数据库号码失败：不支持的文件格式，只支持 TXT / CSV / XLSX / XLS\n");
     const auto bad_client =
-        run_program(QUILLMERE_CLI, {"check", database, (dir.path() / "无.txt").string()});
+        run_program(QUILLMERE_CLI, {"check", database, utf8(dir.path() / u8"无.txt")});
     EXPECT_EQ(bad_client.exit_code, 1);
     EXPECT_THAT(bad_client.err, ::testing::StartsWith("导入客户提交号码失败：找不到文件"));
     EXPECT_EQ(run_program(QUILLMERE_CLI, {"check", database}).exit_code, 2);
@@ -107,7 +141,7 @@ TEST_F(cli_check, load_failures_and_usage_errors) {
 }
 
 TEST_F(cli_check, empty_lists_are_allowed) {
-    const std::string empty = dir.write("empty.txt", "").string();
+    const std::string empty = utf8(dir.write("empty.txt", ""));
     const auto no_database = run_program(QUILLMERE_CLI, {"check", empty, client});
     EXPECT_EQ(no_database.exit_code, 0);
     EXPECT_THAT(no_database.err, EndsWith("正确：0    疑似错误：0    数据库无此账户：3\n"));
@@ -123,8 +157,11 @@ namespace quillmere {
 namespace {
 
 TEST(cli_output, a_failed_write_is_an_error) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no device that is always full, nor the shell that redirects to it";
+#endif
     temp_dir dir;
-    const std::string list = dir.write("list.txt", "AB12CD34\nAB12CD36\n").string();
+    const std::string list = utf8(dir.write("list.txt", "AB12CD34\nAB12CD36\n"));
     // The program runs with its stdout on a device that is always full.
     const std::string into_full = "exec \"$0\" \"$@\" >/dev/full";
     for (const auto& result :
@@ -138,13 +175,13 @@ TEST(cli_output, a_failed_write_is_an_error) {
 TEST(cli_output, control_characters_in_quoted_texts_are_escaped) {
     temp_dir dir;
     // A header or a file name may hold a line break; printed as is, it would forge a line.
-    const auto header = run_program(
-        QUILLMERE_CLI,
-        {"clean", dir.write("h.csv", "\"账号\n去重后：999 条\x1b[2J\"\nAB12\n").string()});
+    const auto header =
+        run_program(QUILLMERE_CLI,
+                    {"clean", utf8(dir.write("h.csv", "\"账号\n去重后：999 条\x1b[2J\"\nAB12\n"))});
     EXPECT_EQ(header.exit_code, 0);
     EXPECT_THAT(header.err, HasSubstr("（表头：账号\\n去重后：999 条\\x1b[2J）\n"));
     const auto name =
-        run_program(QUILLMERE_CLI, {"clean", (dir.path() / "a\n去重后：999 条.txt").string()});
+        run_program(QUILLMERE_CLI, {"clean", utf8(dir.path() / u8"a\n去重后：999 条.txt")});
     EXPECT_EQ(name.exit_code, 1);
     EXPECT_EQ(name.err, "导入失败：找不到文件“a\\n去重后：999 条.txt”\n");
 }

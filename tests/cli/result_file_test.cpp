@@ -25,6 +25,8 @@ using ::testing::HasSubstr;
 using testing::read_whole;
 using testing::run_program;
 using testing::temp_dir;
+using testing::utf8;
+using testing::utf8_path;
 
 constexpr std::uint64_t part_limit = 1 << 24;
 
@@ -108,10 +110,10 @@ class cli_result_file : public ::testing::Test {
   protected:
     temp_dir dir;
     // A 20-digit account survives only as text; an inner quote and comma need CSV quoting.
-    std::string database = dir.write("数据库.txt", "12345678901234567890\nAB12CD34\n").string();
-    std::string client = dir.write("客户.txt", "12345678901234567890\nAB12CD36\na\"b,c\n").string();
+    std::string database = utf8(dir.write("数据库.txt", "12345678901234567890\nAB12CD34\n"));
+    std::string client = utf8(dir.write("客户.txt", "12345678901234567890\nAB12CD36\na\"b,c\n"));
 
-    std::string result(std::string_view name) const { return (dir.path() / name).string(); }
+    std::string result(std::string_view name) const { return utf8(dir.path() / utf8_path(name)); }
 };
 
 TEST_F(cli_result_file, csv_holds_the_view_under_a_heading_row) {
@@ -125,7 +127,7 @@ TEST_F(cli_result_file, csv_holds_the_view_under_a_heading_row) {
     const std::string suspect =
         "AB12CD34,AB12CD36,疑似错误,错一位,与数据库号码高度相似,AB12CD34\r\n";
     EXPECT_EQ(
-        read_whole(result("结果.csv")),
+        read_whole(utf8_path(result("结果.csv"))),
         heading +
             "12345678901234567890,12345678901234567890,正确,,完全一致,12345678901234567890\r\n" +
             suspect + ",\"a\"\"b,c\",数据库无此账户,无法匹配,数据库中未找到可用匹配,\r\n");
@@ -134,7 +136,7 @@ TEST_F(cli_result_file, csv_holds_the_view_under_a_heading_row) {
     const auto filtered = run_program(QUILLMERE_CLI, {"check", database, client, "--output",
                                                       result("疑似.CSV"), "--filter", "疑似错误"});
     EXPECT_EQ(filtered.exit_code, 0);
-    EXPECT_EQ(read_whole(result("疑似.CSV")), heading + suspect);
+    EXPECT_EQ(read_whole(utf8_path(result("疑似.CSV"))), heading + suspect);
 }
 
 TEST_F(cli_result_file, xlsx_reads_back_cell_for_cell) {
@@ -145,14 +147,14 @@ TEST_F(cli_result_file, xlsx_reads_back_cell_for_cell) {
     EXPECT_THAT(run.err, EndsWith("数据库无此账户：1\n"));
 
     // The program's own import takes the first account column back, every digit kept.
-    const account_list imported = load_accounts(result("结果.xlsx"));
+    const account_list imported = load_accounts(utf8_path(result("结果.xlsx")));
     ASSERT_TRUE(imported.column.has_value());
     EXPECT_EQ(imported.column->header, "数据库号码");
     EXPECT_EQ(imported.raw_count, 3u);
     EXPECT_THAT(imported.accounts, ElementsAre("12345678901234567890", "AB12CD34"));
     EXPECT_EQ(imported.imprecise.count, 0u);
 
-    const auto zip = xlsx::workbook_zip::open_file(result("结果.xlsx"));
+    const auto zip = xlsx::workbook_zip::open_file(utf8_path(result("结果.xlsx")));
     const xlsx::workbook_layout layout = xlsx::find_workbook_layout(zip);
     sheet_contents sheet;
     xlsx::parse_part(zip, layout.sheet_part, part_limit, sheet);
@@ -186,13 +188,25 @@ TEST_F(cli_result_file, xlsx_reads_back_cell_for_cell) {
     }
 }
 
+TEST_F(cli_result_file, a_folder_and_file_named_in_chinese_hold_the_result) {
+    std::filesystem::create_directory(dir.path() / u8"目录");
+    for (const std::string name : {"目录/结果.xlsx", "目录/结果.csv"}) {
+        const auto run =
+            run_program(QUILLMERE_CLI, {"check", database, client, "--output", result(name)});
+        ASSERT_EQ(run.exit_code, 0) << run.err;
+        EXPECT_THAT(load_accounts(utf8_path(result(name))).accounts,
+                    ElementsAre("12345678901234567890", "AB12CD34"))
+            << name;
+    }
+}
+
 TEST_F(cli_result_file, an_existing_file_is_replaced_only_by_a_complete_one) {
     const std::string target = result("结果.xlsx");
     dir.write("结果.xlsx", "old");
     const auto files_in_folder = [&] {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-            names.push_back(entry.path().filename().string());
+            names.push_back(utf8(entry.path().filename()));
         }
         std::sort(names.begin(), names.end());
         return names;
@@ -201,7 +215,7 @@ TEST_F(cli_result_file, an_existing_file_is_replaced_only_by_a_complete_one) {
 
     // A workbook cell holds at most 32,767 characters: refused, and nothing is left behind.
     const std::string long_account(32768, '7');
-    const std::string long_list = dir.write("长.txt", long_account + "\n").string();
+    const std::string long_list = utf8(dir.write("长.txt", long_account + "\n"));
     const auto too_long =
         run_program(QUILLMERE_CLI, {"check", long_list, long_list, "--output", target});
     EXPECT_EQ(too_long.exit_code, 1);
@@ -209,7 +223,7 @@ TEST_F(cli_result_file, an_existing_file_is_replaced_only_by_a_complete_one) {
     EXPECT_EQ(too_long.err,
               "写出结果失败：工作表第 2 行的数据库号码有 32768 个字符，超过 XLSX 单元格的上限 "
               "32767 个；请改用 .csv 文件\n");
-    EXPECT_EQ(read_whole(target), "old");
+    EXPECT_EQ(read_whole(utf8_path(target)), "old");
     auto expected_files = before;
     expected_files.push_back("长.txt");
     std::sort(expected_files.begin(), expected_files.end());
@@ -217,12 +231,12 @@ TEST_F(cli_result_file, an_existing_file_is_replaced_only_by_a_complete_one) {
 
     const auto done = run_program(QUILLMERE_CLI, {"check", database, client, "--output", target});
     EXPECT_EQ(done.exit_code, 0);
-    EXPECT_EQ(read_whole(target).substr(0, 2), "PK");
+    EXPECT_EQ(read_whole(utf8_path(target)).substr(0, 2), "PK");
     EXPECT_EQ(files_in_folder(), expected_files);
 }
 
 TEST_F(cli_result_file, an_unwritable_place_fails_before_the_check) {
-    std::filesystem::create_directory(dir.path() / "文件夹.csv");
+    std::filesystem::create_directory(dir.path() / u8"文件夹.csv");
     const struct {
         std::string target;
         std::string reason;
@@ -244,7 +258,7 @@ TEST_F(cli_result_file, usage_errors) {
             run_program(QUILLMERE_CLI, {"check", database, client, "--output", result(name)});
         EXPECT_EQ(run.exit_code, 2) << name;
         EXPECT_THAT(run.err, HasSubstr(".xlsx or .csv"));
-        EXPECT_FALSE(std::filesystem::exists(result(name)));
+        EXPECT_FALSE(std::filesystem::exists(utf8_path(result(name))));
     }
     // The table replaces the printed text; asking for both is a mistake.
     EXPECT_EQ(run_program(QUILLMERE_CLI, {"check", database, client, "--output", result("r.csv"),

@@ -230,9 +230,9 @@ TEST(load_accounts, workbook_with_a_chinese_file_name) {
     EXPECT_EQ(load_accounts(path).accounts.size(), 4u);
     EXPECT_THAT(failure([&] { load_accounts(dir.write("坏的.XLSX", "PK\x03\x04 broken")); }),
                 StartsWith("无法读取工作簿“坏的.XLSX”："));
-    std::filesystem::create_directory(dir.path() / "文件夹.xlsx");
-    EXPECT_THAT(failure([&] { load_accounts(dir.path() / "文件夹.xlsx"); }), HasSubstr("文件夹"));
-    EXPECT_THAT(failure([&] { load_accounts(dir.path() / "没有.xlsx"); }),
+    std::filesystem::create_directory(dir.path() / u8"文件夹.xlsx");
+    EXPECT_THAT(failure([&] { load_accounts(dir.path() / u8"文件夹.xlsx"); }), HasSubstr("文件夹"));
+    EXPECT_THAT(failure([&] { load_accounts(dir.path() / u8"没有.xlsx"); }),
                 HasSubstr("找不到文件“没有.xlsx”"));
 }
 
