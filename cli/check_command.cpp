@@ -48,17 +48,21 @@ void print_text(const std::vector<result_row>& rows, const check_request& reques
     out.finish();
 }
 
-// Loads one list and hands it to `store`; on any failure prints `failure_prefix` and the reason.
+// Loads one list and hands it to `store`; on any failure prints "导入", the list's name,
+// "失败：" and the reason.
 template <class Store>
-bool load_list(const std::filesystem::path& file, std::string_view failure_prefix, Store store) {
+bool load_list(const std::filesystem::path& file, std::string_view list_name, Store store) {
     try {
         store(load_accounts(file));
         return true;
     } catch (...) {
-        print_error_line(std::string(failure_prefix) + describe_current_exception());
+        print_error_line("导入" + std::string(list_name) + "失败：" + describe_current_exception());
         return false;
     }
 }
+
+constexpr std::string_view database_name = "数据库号码";
+constexpr std::string_view client_name = "客户提交号码";
 
 }  // namespace
 
@@ -73,9 +77,9 @@ int run_check_command(const check_request& request) {
         return 1;
     }
     app_state state;
-    if (!load_list(request.database, "导入数据库号码失败：",
+    if (!load_list(request.database, database_name,
                    [&](account_list list) { set_correct_list(state, std::move(list)); }) ||
-        !load_list(request.client, "导入客户提交号码失败：",
+        !load_list(request.client, client_name,
                    [&](account_list list) { set_client_list(state, std::move(list)); })) {
         return 1;
     }
@@ -87,7 +91,7 @@ int run_check_command(const check_request& request) {
     }
     try {
         if (staged) {
-            write_result_table(staged->temporary_path(), request.file->format, state.all_rows,
+            write_result_table(*staged, request.file->format, state.all_rows,
                                get_filtered_rows(state.all_rows, request.filter_mode));
             staged->commit();
         } else {

@@ -10,6 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "core/accounts/load_accounts.hpp"
 #include "core/accounts/xlsx/workbook_layout.hpp"
 #include "core/accounts/xlsx/workbook_zip.hpp"
@@ -252,6 +256,102 @@ TEST_F(cli_result_file, usage_errors) {
                   .exit_code,
               2);
 }
+
+TEST_F(cli_result_file, any_name_the_file_system_takes_works) {
+    // 254 bytes, one below the longest name a Linux file system takes; the temporary name
+    // beside it does not grow with it.
+    std::string longest;
+    while (longest.size() < 249) longest += "结";
+    for (const std::string extension : {".xlsx", ".csv"}) {
+        const auto run = run_program(
+            QUILLMERE_CLI, {"check", database, client, "--output", result(longest + extension)});
+        EXPECT_EQ(run.exit_code, 0) << run.err;
+        EXPECT_TRUE(std::filesystem::exists(result(longest + extension)));
+    }
+    // One the file system refuses is said so in Chinese.
+    const std::string too_long = result(longest + "结结.csv");
+    const auto refused =
+        run_program(QUILLMERE_CLI, {"check", database, client, "--output", too_long});
+    EXPECT_EQ(refused.exit_code, 1);
+    EXPECT_EQ(refused.err, "写出结果失败：无法写入“" + too_long + "”：文件名或路径太长\n");
+}
+
+#ifndef _WIN32
+
+TEST_F(cli_result_file, a_replaced_file_keeps_its_permissions_and_a_read_only_one_is_kept) {
+    const mode_t umask_now = umask(0);
+    umask(umask_now);
+    const auto mode_of = [](const std::string& file) {
+        struct stat info {};
+        stat(file.c_str(), &info);
+        return info.st_mode & 07777;
+    };
+    for (const mode_t mode : {mode_t{0600}, mode_t{0640}, mode_t{0664}}) {
+        for (const std::string name : {"结果.csv", "结果.xlsx"}) {
+            dir.write(name, "old");
+            chmod(result(name).c_str(), mode);
+            const auto run =
+                run_program(QUILLMERE_CLI, {"check", database, client, "--output", result(name)});
+            EXPECT_EQ(run.exit_code, 0) << run.err;
+            EXPECT_NE(read_whole(result(name)), "old");
+            EXPECT_EQ(mode_of(result(name)), mode) << name;
+            std::filesystem::remove(result(name));
+        }
+    }
+    // A new file gets what the umask leaves, as any new file.
+    run_program(QUILLMERE_CLI, {"check", database, client, "--output", result("新.csv")});
+    EXPECT_EQ(mode_of(result("新.csv")), 0666 & ~umask_now);
+
+    // Made read-only by its owner: refused, as cp refuses without -f, even when the folder
+    // would let the program put a new file in its place.
+    dir.write("只读.csv", "old");
+    chmod(result("只读.csv").c_str(), 0444);
+    const auto refused =
+        run_program(QUILLMERE_CLI, {"check", database, client, "--output", result("只读.csv")});
+    EXPECT_EQ(refused.exit_code, 1);
+    EXPECT_EQ(refused.err,
+              "写出结果失败：无法写入“" + result("只读.csv") +
+                  "”：文件是只读的，不会覆盖它；请换一个文件名，或先取消它的只读属性\n");
+    EXPECT_EQ(read_whole(result("只读.csv")), "old");
+    EXPECT_EQ(mode_of(result("只读.csv")), 0444u);
+}
+
+TEST_F(cli_result_file, a_file_cut_short_is_never_reported_as_written) {
+    // 3,000 rows: the workbook's sheet takes about a megabyte before it is zipped, and the
+    // zipped workbook less than a tenth of it. Under a file size limit between the two (as on
+    // a nearly full disk) the library cuts its sheet short and still zips it.
+    std::string accounts;
+    for (int i = 0; i < 3000; ++i) accounts += std::to_string(13800000000LL + i * 7919) + "\n";
+    const std::string many = dir.write("三千.txt", accounts).string();
+    const std::string limited = "trap '' XFSZ; ulimit -f \"$1\"; shift; exec \"$0\" \"$@\"";
+    const struct {
+        std::string name, blocks, reason;
+    } cases[]{
+        {"结果.xlsx", "200", "写出的工作簿读回检查未通过（"},
+        {"结果.xlsx", "400", "写出的工作簿读回检查未通过（"},
+        {"结果.xlsx", "800", "写出的工作簿读回检查未通过（"},
+        {"结果.csv", "100", "文件太大（超出了文件系统或系统设定的文件大小上限）\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name + " under " + c.blocks + " blocks");
+        dir.write(c.name, "old");
+        const auto run = run_program("sh", {"-c", limited, QUILLMERE_CLI, c.blocks, "check", many,
+                                            many, "--output", result(c.name)});
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_THAT(run.err, ::testing::StartsWith("写出结果失败：" + c.reason));
+        EXPECT_TRUE(read_whole(result(c.name)) == "old") << "the old file was replaced";
+    }
+    // Nothing was left beside them.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"三千.txt", "客户.txt", "数据库.txt", "结果.csv",
+                                               "结果.xlsx"}));
+}
+
+#endif
 
 }  // namespace
 }  // namespace quillmere

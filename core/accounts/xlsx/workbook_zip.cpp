@@ -142,6 +142,24 @@ workbook_zip workbook_zip::open_bytes(std::string_view bytes) {
     return open_source(source, bytes.substr(0, 4), bytes.size(), nullptr);
 }
 
+workbook_zip workbook_zip::open_handle(std::FILE* file, std::uint64_t size) {
+    char head[4] = {};
+    const std::size_t got = std::fread(head, 1, sizeof head, file);
+    if (std::fseek(file, 0, SEEK_SET) != 0) {
+        std::fclose(file);
+        throw workbook_problem("读取文件时出错");
+    }
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_filep_create(file, 0, static_cast<zip_int64_t>(size), &error);
+    zip_error_fini(&error);
+    if (source == nullptr) {
+        std::fclose(file);
+        throw std::bad_alloc();
+    }
+    return open_source(source, std::string_view(head, got), size, nullptr);
+}
+
 workbook_zip workbook_zip::open_source(zip_source_t* source, std::string_view first_bytes,
                                        std::uint64_t size, std::unique_ptr<bool> size_changed) {
     zip_error_t error;

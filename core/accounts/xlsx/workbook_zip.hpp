@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -54,6 +55,9 @@ class workbook_zip {
     static workbook_zip open_stream(std::ifstream in, std::uint64_t size);
     // `bytes` must outlive the package.
     static workbook_zip open_bytes(std::string_view bytes);
+    // The package in an open C file of `size` bytes, read from its start; the package owns
+    // the file and closes it. For a file known only by what it was opened as.
+    static workbook_zip open_handle(std::FILE* file, std::uint64_t size);
 
     workbook_zip(workbook_zip&& other) noexcept;
     workbook_zip& operator=(workbook_zip&&) = delete;
