@@ -5,6 +5,7 @@
 
 #include "cli/output.hpp"
 #include "cli/replacement_file.hpp"
+#include "cli/utf8_path.hpp"
 #include "core/accounts/load_accounts.hpp"
 #include "core/app_state.hpp"
 #include "core/check.hpp"
@@ -64,9 +65,26 @@ bool load_list(const std::filesystem::path& file, std::string_view list_name, St
 constexpr std::string_view database_name = "数据库号码";
 constexpr std::string_view client_name = "客户提交号码";
 
+// The result file is one of the lists: writing it would destroy that list. Same file also
+// through another name, a link or a hard link.
+std::optional<std::string_view> list_at(const std::filesystem::path& result,
+                                        const check_request& request) {
+    std::error_code ec;
+    if (std::filesystem::equivalent(result, request.database, ec)) return database_name;
+    if (std::filesystem::equivalent(result, request.client, ec)) return client_name;
+    return std::nullopt;
+}
+
 }  // namespace
 
 int run_check_command(const check_request& request) {
+    if (request.file) {
+        if (const auto list = list_at(request.file->path, request)) {
+            return print_usage_error("结果文件“" + utf8_text(request.file->path) + "”就是" +
+                                     std::string(*list) + "文件，写出结果会覆盖它；请为 --output " +
+                                     "换一个文件名");
+        }
+    }
     // The result file's place is tried before the long work, and keeps an existing file
     // untouched until the new one is complete.
     std::optional<replacement_file> staged;

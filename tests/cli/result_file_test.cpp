@@ -257,6 +257,35 @@ TEST_F(cli_result_file, usage_errors) {
               2);
 }
 
+TEST_F(cli_result_file, a_result_file_that_is_a_list_is_refused_before_loading) {
+    const std::string table = dir.write("数据库.csv", "账号\n12345678901234567890\n").string();
+    const std::string listed = dir.write("客户.csv", "账号\nAB12CD36\n").string();
+    std::filesystem::create_hard_link(table, result("硬链接.csv"));
+    std::filesystem::create_symlink(listed, result("链接.csv"));
+    const std::string missing = result("没有.txt");
+    const struct {
+        std::string database, client, output, list;
+    } cases[]{
+        {table, listed, table, "数据库号码"},
+        {table, listed, (dir.path() / "." / "数据库.csv").string(), "数据库号码"},
+        {table, listed, listed, "客户提交号码"},
+        {table, listed, result("硬链接.csv"), "数据库号码"},
+        {table, listed, result("链接.csv"), "客户提交号码"},
+        // refused before the lists are read: the missing database is never looked for
+        {missing, listed, listed, "客户提交号码"},
+    };
+    for (const auto& c : cases) {
+        const auto run =
+            run_program(QUILLMERE_CLI, {"check", c.database, c.client, "--output", c.output});
+        EXPECT_EQ(run.exit_code, 2) << c.output;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "用法错误：结果文件“" + c.output + "”就是" + c.list +
+                               "文件，写出结果会覆盖它；请为 --output 换一个文件名\n");
+    }
+    EXPECT_EQ(read_whole(table), "账号\n12345678901234567890\n");
+    EXPECT_EQ(read_whole(listed), "账号\nAB12CD36\n");
+}
+
 TEST_F(cli_result_file, any_name_the_file_system_takes_works) {
     // 254 bytes, one below the longest name a Linux file system takes; the temporary name
     // beside it does not grow with it.
