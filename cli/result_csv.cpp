@@ -10,14 +10,26 @@
 namespace quillmere::cli {
 namespace {
 
+// A spreadsheet takes a cell that begins with one of these for a formula and runs it: an
+// account such as =HYPERLINK(…) or =cmd|' /C calc'!A0 must reach it as text. The usual rule
+// puts an apostrophe before such a field, which a spreadsheet shows as text and the account
+// cleaning strips again on import.
+bool could_start_a_formula(std::string_view field) {
+    return !field.empty() &&
+           std::string_view("=+-@\t\r").find(field.front()) != std::string_view::npos;
+}
+
 // RFC 4180: a field holding a comma, a quote or a line break is quoted, its quotes doubled.
 template <class Out>
 void append_field(Out& out, std::string_view field) {
-    if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+    const bool guarded = could_start_a_formula(field);
+    const bool quoted = field.find_first_of(",\"\r\n") != std::string_view::npos;
+    if (quoted) out.append("\"");
+    if (guarded) out.append("'");
+    if (!quoted) {
         out.append(field);
         return;
     }
-    out.append("\"");
     for (std::size_t quote; (quote = field.find('"')) != std::string_view::npos;) {
         out.append(field.substr(0, quote + 1));
         out.append("\"");

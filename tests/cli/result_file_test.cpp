@@ -286,6 +286,27 @@ TEST_F(cli_result_file, a_result_file_that_is_a_list_is_refused_before_loading) 
     EXPECT_EQ(read_whole(listed), "账号\nAB12CD36\n");
 }
 
+TEST_F(cli_result_file, csv_fields_that_a_spreadsheet_would_run_are_written_as_text) {
+    // Cleaning keeps all of these (it drops the spaces of the first).
+    const std::string formulas = dir.write("公式.txt",
+                                           "=cmd|' /C calc'!A0\n=1+1\n+1+1\n-1+1\n@SUM(A1:A2\n"
+                                           "=HYPERLINK(\"http://x.example/?a\",\"点此\")+0\n-42\n")
+                                     .string();
+    const auto run = run_program(QUILLMERE_CLI, {"check", formulas, formulas, "--output",
+                                                 result("结果.csv"), "--filter", "正确"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const auto row = [](const std::string& field) {
+        return field + "," + field + ",正确,,完全一致," + field + "\r\n";
+    };
+    EXPECT_EQ(read_whole(result("结果.csv")),
+              "\xEF\xBB\xBF数据库号码,客户提交号码,核对状态,错误类型,建议说明,最终修正号码\r\n" +
+                  row("'=cmd|'/Ccalc'!A0") + row("'=1+1") + row("'+1+1") + row("'-1+1") +
+                  row("'@SUM(A1:A2") +
+                  row("\"'=HYPERLINK(\"\"http://x.example/?a\"\",\"\"点此\"\")+0\"") + row("'-42"));
+    // Imported again, the cleaning strips the apostrophes: the same accounts come back.
+    EXPECT_EQ(load_accounts(result("结果.csv")).accounts, load_accounts(formulas).accounts);
+}
+
 TEST_F(cli_result_file, any_name_the_file_system_takes_works) {
     // 254 bytes, one below the longest name a Linux file system takes; the temporary name
     // beside it does not grow with it.
