@@ -135,6 +135,32 @@ struct row_formats {
     lxw_format* plain;
 };
 
+// Whether text[at] begins _xHHHH_, the form in which a workbook writes a character XML
+// cannot hold (_x000D_ for a carriage return). Readers decode every such sequence, whichever
+// case its letters have.
+bool escape_sequence_at(std::string_view text, std::size_t at) {
+    if (at + 7 > text.size() || text[at] != '_' || (text[at + 1] | 0x20) != 'x' ||
+        text[at + 6] != '_') {
+        return false;
+    }
+    return std::all_of(text.begin() + at + 2, text.begin() + at + 6, [](char c) {
+        return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f');
+    });
+}
+
+// `text` as a cell holds it: an account that itself contains _x0041_ keeps it, its underscore
+// escaped as _x005F_, instead of coming back as "A".
+void assign_cell_text(std::string& cell, std::string_view text) {
+    cell.clear();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (escape_sequence_at(text, i)) {
+            cell.append("_x005F_");
+        } else {
+            cell.push_back(text[i]);
+        }
+    }
+}
+
 // Writes one row of cells; the library wants each text with a terminating null.
 class row_writer {
   public:
@@ -142,7 +168,7 @@ class row_writer {
 
     void write(lxw_row_t row, const std::array<std::string_view, 6>& fields, lxw_format* format) {
         for (std::size_t column = 0; column < fields.size(); ++column) {
-            cell_.assign(fields[column]);
+            assign_cell_text(cell_, fields[column]);
             errno = 0;
             const lxw_error error = worksheet_write_string(
                 sheet_, row, static_cast<lxw_col_t>(column), cell_.c_str(), format);

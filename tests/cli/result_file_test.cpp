@@ -15,6 +15,7 @@
 #endif
 
 #include "core/accounts/load_accounts.hpp"
+#include "core/accounts/xlsx/rich_text.hpp"
 #include "core/accounts/xlsx/workbook_layout.hpp"
 #include "core/accounts/xlsx/workbook_zip.hpp"
 #include "core/accounts/xlsx/xml_part_parser.hpp"
@@ -305,6 +306,35 @@ TEST_F(cli_result_file, csv_fields_that_a_spreadsheet_would_run_are_written_as_t
                   row("\"'=HYPERLINK(\"\"http://x.example/?a\"\",\"\"点此\"\")+0\"") + row("'-42"));
     // Imported again, the cleaning strips the apostrophes: the same accounts come back.
     EXPECT_EQ(load_accounts(result("结果.csv")).accounts, load_accounts(formulas).accounts);
+}
+
+TEST_F(cli_result_file, xlsx_gives_back_every_text_of_the_view) {
+    // Texts a workbook reader would decode (_x0041_ is "A"), and a control character, which
+    // a workbook can only hold escaped.
+    const std::string odd =
+        dir.write("转义.txt",
+                  "_x0041_\nA_X0042_B\n_x005F_x0041_\n_xD83D__xDE00_\nA\x01B\n_x004_\n"
+                  "x_x00411_\n12345678901234567890\n")
+            .string();
+    const auto view = run_program(QUILLMERE_CLI, {"check", database, odd});
+    ASSERT_EQ(view.exit_code, 0) << view.err;
+    const auto run =
+        run_program(QUILLMERE_CLI, {"check", database, odd, "--output", result("结果.xlsx")});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+
+    const auto zip = xlsx::workbook_zip::open_file(result("结果.xlsx"));
+    sheet_contents sheet;
+    xlsx::parse_part(zip, xlsx::find_workbook_layout(zip).sheet_part, part_limit, sheet);
+    std::string read_back;
+    for (std::size_t r = 1; r < sheet.rows.size(); ++r) {
+        for (std::size_t c = 0; c < 6; ++c) {
+            std::string text = c < sheet.rows[r].size() ? sheet.rows[r][c].text : "";
+            xlsx::decode_escapes(text);
+            read_back += text + (c < 5 ? "\t" : "\n");
+        }
+    }
+    EXPECT_EQ(read_back, view.out);
+    EXPECT_THAT(view.out, HasSubstr("\t_x0041_\t"));
 }
 
 TEST_F(cli_result_file, any_name_the_file_system_takes_works) {
