@@ -248,14 +248,17 @@ TEST_F(cli_result_file, usage_errors) {
         const auto run =
             run_program(QUILLMERE_CLI, {"check", database, client, "--output", result(name)});
         EXPECT_EQ(run.exit_code, 2) << name;
-        EXPECT_THAT(run.err, HasSubstr(".xlsx or .csv"));
+        EXPECT_EQ(run.err, "用法错误：--output 的文件名必须以 .xlsx 或 .csv 结尾，不能是“" +
+                               result(name) + "”\n");
         EXPECT_FALSE(std::filesystem::exists(result(name)));
     }
     // The table replaces the printed text; asking for both is a mistake.
-    EXPECT_EQ(run_program(QUILLMERE_CLI, {"check", database, client, "--output", result("r.csv"),
-                                          "--text", "final"})
-                  .exit_code,
-              2);
+    const auto both = run_program(
+        QUILLMERE_CLI, {"check", database, client, "--output", result("r.csv"), "--text", "final"});
+    EXPECT_EQ(both.exit_code, 2);
+    EXPECT_EQ(
+        both.err,
+        "用法错误：--output 与 --text 不能同时使用：--output 把结果写成表格文件，不再打印文字\n");
 }
 
 TEST_F(cli_result_file, a_result_file_that_is_a_list_is_refused_before_loading) {
