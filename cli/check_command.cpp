@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "cli/list_notes.hpp"
 #include "cli/output.hpp"
 #include "cli/replacement_file.hpp"
 #include "cli/utf8_path.hpp"
@@ -49,12 +50,15 @@ void print_text(const std::vector<result_row>& rows, const check_request& reques
     out.finish();
 }
 
-// Loads one list and hands it to `store`; on any failure prints "导入", the list's name,
-// "失败：" and the reason.
+// Loads one list, hands it to `store` and keeps its notes; on any failure prints "导入", the
+// list's name, "失败：" and the reason.
 template <class Store>
-bool load_list(const std::filesystem::path& file, std::string_view list_name, Store store) {
+bool load_list(const std::filesystem::path& file, std::string_view list_name, list_notes& notes,
+               Store store) {
     try {
-        store(load_accounts(file));
+        account_list list = load_accounts(file);
+        notes = notes_of(list);
+        store(std::move(list));
         return true;
     } catch (...) {
         print_error_line("导入" + std::string(list_name) + "失败：" + describe_current_exception());
@@ -95,9 +99,10 @@ int run_check_command(const check_request& request) {
         return 1;
     }
     app_state state;
-    if (!load_list(request.database, database_name,
+    list_notes database_notes, client_notes;
+    if (!load_list(request.database, database_name, database_notes,
                    [&](account_list list) { set_correct_list(state, std::move(list)); }) ||
-        !load_list(request.client, client_name,
+        !load_list(request.client, client_name, client_notes,
                    [&](account_list list) { set_client_list(state, std::move(list)); })) {
         return 1;
     }
@@ -115,6 +120,8 @@ int run_check_command(const check_request& request) {
         } else {
             print_text(state.all_rows, request);
         }
+        print_list_notes(database_notes, database_name);
+        print_list_notes(client_notes, client_name);
         print_error_line(summary_text(state));
     } catch (...) {
         print_error_line("写出结果失败：" + describe_current_exception());

@@ -161,6 +161,17 @@ TEST_F(cli_check, usage_errors_say_what_is_wrong) {
               "AB12CD34\nAB12CD34\n");
 }
 
+TEST_F(cli_check, names_the_column_of_each_table_list) {
+    // A row number left of the accounts wins the column choice: the operator must see that.
+    const std::string numbered =
+        dir.write("编号.csv", "序号,账号\n1,AB12CD34\n2,AB12CD35\n").string();
+    const auto result = run_program(QUILLMERE_CLI, {"check", numbered, client});
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_THAT(result.err,
+                StartsWith("数据库号码的账号列：第 1 列（表头：序号）\n"
+                           "客户提交号码的账号列：第 1 列（表头：账号）\n数据库唯一号码：2    "));
+}
+
 TEST_F(cli_check, empty_lists_are_allowed) {
     const std::string empty = dir.write("empty.txt", "").string();
     const auto no_database = run_program(QUILLMERE_CLI, {"check", empty, client});
