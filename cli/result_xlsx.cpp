@@ -136,8 +136,8 @@ struct row_formats {
 };
 
 // Whether text[at] begins _xHHHH_, the form in which a workbook writes a character XML
-// cannot hold (_x000D_ for a carriage return). Readers decode every such sequence, whichever
-// case its letters have.
+// cannot hold (_x000D_ for a carriage return). Readers decode such sequences; an upper-case X
+// counts too, as some readers take it.
 bool escape_sequence_at(std::string_view text, std::size_t at) {
     if (at + 7 > text.size() || text[at] != '_' || (text[at + 1] | 0x20) != 'x' ||
         text[at + 6] != '_') {
@@ -152,13 +152,15 @@ bool escape_sequence_at(std::string_view text, std::size_t at) {
 // escaped as _x005F_, instead of coming back as "A".
 void assign_cell_text(std::string& cell, std::string_view text) {
     cell.clear();
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (escape_sequence_at(text, i)) {
-            cell.append("_x005F_");
-        } else {
-            cell.push_back(text[i]);
-        }
+    std::size_t copied = 0;
+    for (std::size_t at = text.find('_'); at != std::string_view::npos;
+         at = text.find('_', at + 1)) {
+        if (!escape_sequence_at(text, at)) continue;
+        cell.append(text.substr(copied, at - copied));
+        cell.append("_x005F");  // the underscore itself goes with the next piece
+        copied = at;
     }
+    cell.append(text.substr(copied));
 }
 
 // Writes one row of cells; the library wants each text with a terminating null.
