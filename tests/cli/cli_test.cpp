@@ -1,8 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <array>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -86,18 +84,6 @@ TEST(cli, help_exits_0) {
 
 namespace quillmere {
 namespace {
-
-// The program run with up to eight arguments, however many: run_program takes a list of
-// fixed length, so the shell drops the unused places at its front.
-testing::program_result run_cli(const std::vector<std::string>& arguments) {
-    std::array<std::string, 8> places;
-    EXPECT_LE(arguments.size(), places.size());
-    const std::size_t unused = places.size() - std::min(arguments.size(), places.size());
-    std::copy_n(arguments.begin(), places.size() - unused, places.begin() + unused);
-    return run_program("sh", {"-c", "unused=$1; shift; shift \"$unused\"; exec \"$0\" \"$@\"",
-                              QUILLMERE_CLI, std::to_string(unused), places[0], places[1],
-                              places[2], places[3], places[4], places[5], places[6], places[7]});
-}
 
 class cli_check : public ::testing::Test {
   protected:
@@ -183,7 +169,7 @@ TEST_F(cli_check, usage_errors_say_what_is_wrong) {
          "用法错误：无法识别或多余的参数：“x\\n数据库唯一号码：9”\n" + help},
     };
     for (const auto& c : cases) {
-        const auto run = run_cli(c.arguments);
+        const auto run = run_program(QUILLMERE_CLI, c.arguments);
         EXPECT_EQ(run.exit_code, 2) << c.message;
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, c.message);

@@ -276,19 +276,23 @@ TEST_F(cli_result_file, usage_errors) {
 }
 
 TEST_F(cli_result_file, a_result_file_that_is_a_list_is_refused_before_loading) {
-    const std::string table = dir.write("数据库.csv", "账号\n12345678901234567890\n").string();
-    const std::string listed = dir.write("客户.csv", "账号\nAB12CD36\n").string();
-    std::filesystem::create_hard_link(table, result("硬链接.csv"));
-    std::filesystem::create_symlink(listed, result("链接.csv"));
+    const std::string table = utf8(dir.write("数据库.csv", "账号\n12345678901234567890\n"));
+    const std::string listed = utf8(dir.write("客户.csv", "账号\nAB12CD36\n"));
+    std::filesystem::create_hard_link(utf8_path(table), utf8_path(result("硬链接.csv")));
+#ifndef _WIN32
+    std::filesystem::create_symlink(utf8_path(listed), utf8_path(result("链接.csv")));
+#endif
     const std::string missing = result("没有.txt");
     const struct {
         std::string database, client, output, list;
     } cases[]{
         {table, listed, table, "数据库号码"},
-        {table, listed, (dir.path() / "." / "数据库.csv").string(), "数据库号码"},
+        {table, listed, utf8(dir.path() / "." / u8"数据库.csv"), "数据库号码"},
         {table, listed, listed, "客户提交号码"},
         {table, listed, result("硬链接.csv"), "数据库号码"},
+#ifndef _WIN32
         {table, listed, result("链接.csv"), "客户提交号码"},
+#endif
         // refused before the lists are read: the missing database is never looked for
         {missing, listed, listed, "客户提交号码"},
     };
@@ -300,46 +304,46 @@ TEST_F(cli_result_file, a_result_file_that_is_a_list_is_refused_before_loading) 
         EXPECT_EQ(run.err, "用法错误：结果文件“" + c.output + "”就是" + c.list +
                                "文件，写出结果会覆盖它；请为 --output 换一个文件名\n");
     }
-    EXPECT_EQ(read_whole(table), "账号\n12345678901234567890\n");
-    EXPECT_EQ(read_whole(listed), "账号\nAB12CD36\n");
+    EXPECT_EQ(read_whole(utf8_path(table)), "账号\n12345678901234567890\n");
+    EXPECT_EQ(read_whole(utf8_path(listed)), "账号\nAB12CD36\n");
 }
 
 TEST_F(cli_result_file, csv_fields_that_a_spreadsheet_would_run_are_written_as_text) {
     // Cleaning keeps all of these (it drops the spaces of the first).
-    const std::string formulas = dir.write("公式.txt",
-                                           "=cmd|' /C calc'!A0\n=1+1\n+1+1\n-1+1\n@SUM(A1:A2\n"
-                                           "=HYPERLINK(\"http://x.example/?a\",\"点此\")+0\n-42\n")
-                                     .string();
+    const std::string formulas =
+        utf8(dir.write("公式.txt",
+                       "=cmd|' /C calc'!A0\n=1+1\n+1+1\n-1+1\n@SUM(A1:A2\n"
+                       "=HYPERLINK(\"http://x.example/?a\",\"点此\")+0\n-42\n"));
     const auto run = run_program(QUILLMERE_CLI, {"check", formulas, formulas, "--output",
                                                  result("结果.csv"), "--filter", "正确"});
     ASSERT_EQ(run.exit_code, 0) << run.err;
     const auto row = [](const std::string& field) {
         return field + "," + field + ",正确,,完全一致," + field + "\r\n";
     };
-    EXPECT_EQ(read_whole(result("结果.csv")),
+    EXPECT_EQ(read_whole(utf8_path(result("结果.csv"))),
               "\xEF\xBB\xBF数据库号码,客户提交号码,核对状态,错误类型,建议说明,最终修正号码\r\n" +
                   row("'=cmd|'/Ccalc'!A0") + row("'=1+1") + row("'+1+1") + row("'-1+1") +
                   row("'@SUM(A1:A2") +
                   row("\"'=HYPERLINK(\"\"http://x.example/?a\"\",\"\"点此\"\")+0\"") + row("'-42"));
     // Imported again, the cleaning strips the apostrophes: the same accounts come back.
-    EXPECT_EQ(load_accounts(result("结果.csv")).accounts, load_accounts(formulas).accounts);
+    EXPECT_EQ(load_accounts(utf8_path(result("结果.csv"))).accounts,
+              load_accounts(utf8_path(formulas)).accounts);
 }
 
 TEST_F(cli_result_file, xlsx_gives_back_every_text_of_the_view) {
     // Texts a workbook reader would decode (_x0041_ is "A"), and a control character, which
     // a workbook can only hold escaped.
     const std::string odd =
-        dir.write("转义.txt",
-                  "_x0041_\nA_X0042_B\n_x005F_x0041_\n_xD83D__xDE00_\nA\x01B\n_x004_\n"
-                  "x_x00411_\n12345678901234567890\n")
-            .string();
+        utf8(dir.write("转义.txt",
+                       "_x0041_\nA_X0042_B\n_x005F_x0041_\n_xD83D__xDE00_\nA\x01B\n_x004_\n"
+                       "x_x00411_\n12345678901234567890\n"));
     const auto view = run_program(QUILLMERE_CLI, {"check", database, odd});
     ASSERT_EQ(view.exit_code, 0) << view.err;
     const auto run =
         run_program(QUILLMERE_CLI, {"check", database, odd, "--output", result("结果.xlsx")});
     ASSERT_EQ(run.exit_code, 0) << run.err;
 
-    const auto zip = xlsx::workbook_zip::open_file(result("结果.xlsx"));
+    const auto zip = xlsx::workbook_zip::open_file(utf8_path(result("结果.xlsx")));
     sheet_contents sheet;
     xlsx::parse_part(zip, xlsx::find_workbook_layout(zip).sheet_part, part_limit, sheet);
     std::string read_back;
@@ -363,10 +367,17 @@ TEST_F(cli_result_file, any_name_the_file_system_takes_works) {
         const auto run = run_program(
             QUILLMERE_CLI, {"check", database, client, "--output", result(longest + extension)});
         EXPECT_EQ(run.exit_code, 0) << run.err;
-        EXPECT_TRUE(std::filesystem::exists(result(longest + extension)));
+        EXPECT_TRUE(std::filesystem::exists(utf8_path(result(longest + extension))));
     }
-    // One the file system refuses is said so in Chinese.
+    // One the file system refuses is said so in Chinese. Windows counts a name's length in
+    // UTF-16 units, and takes 255 of them.
+#ifdef _WIN32
+    std::string too_long_name;
+    while (too_long_name.size() < 252 * 3) too_long_name += "结";
+    const std::string too_long = result(too_long_name + ".csv");
+#else
     const std::string too_long = result(longest + "结结.csv");
+#endif
     const auto refused =
         run_program(QUILLMERE_CLI, {"check", database, client, "--output", too_long});
     EXPECT_EQ(refused.exit_code, 1);
@@ -419,7 +430,7 @@ TEST_F(cli_result_file, a_file_cut_short_is_never_reported_as_written) {
     // a nearly full disk) the library cuts its sheet short and still zips it.
     std::string accounts;
     for (int i = 0; i < 3000; ++i) accounts += std::to_string(13800000000LL + i * 7919) + "\n";
-    const std::string many = dir.write("三千.txt", accounts).string();
+    const std::string many = utf8(dir.write("三千.txt", accounts));
     const std::string limited = "trap '' XFSZ; ulimit -f \"$1\"; shift; exec \"$0\" \"$@\"";
     const struct {
         std::string name, blocks, reason;
@@ -441,7 +452,7 @@ TEST_F(cli_result_file, a_file_cut_short_is_never_reported_as_written) {
     // Nothing was left beside them.
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-        names.push_back(entry.path().filename().string());
+        names.push_back(utf8(entry.path().filename()));
     }
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"三千.txt", "客户.txt", "数据库.txt", "结果.csv",
