@@ -62,6 +62,10 @@ replacement_file::replacement_file(std::filesystem::path target)
         }
     }
 #ifdef _WIN32
+    // Windows file systems take 255 UTF-16 units in a name. Said before anything is created:
+    // the system's own error for a longer one differs between versions and file systems.
+    if (target_.filename().native().size() > 255)
+        fail(write_failure_reason(std::make_error_code(std::errc::filename_too_long)));
     for (int attempt = 0;; ++attempt) {
         temporary_ = random_name_in(folder_);
         const errno_t error = _wsopen_s(&descriptor_, temporary_.c_str(),
