@@ -1,6 +1,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "cli/result_table.hpp"
 #include "cli/write_error.hpp"
@@ -8,7 +9,7 @@
 #include "core/accounts/xlsx/workbook_layout.hpp"
 #include "core/accounts/xlsx/workbook_limits.hpp"
 #include "core/accounts/xlsx/workbook_problem.hpp"
-#include "core/accounts/xlsx/xml_part_parser.hpp"
+#include "core/accounts/xlsx/workbook_zip.hpp"
 
 #ifdef _WIN32
 #include <io.h>
@@ -19,10 +20,30 @@
 namespace quillmere::cli {
 namespace {
 
-struct row_counter final : xlsx::xml_handler {
+// Counts the rows of a sheet from its bytes. The writer escapes every "<" inside a text, so
+// "<row" followed by a space, "/" or ">" starts a row element and nothing else; counting them
+// costs a fraction of a full XML parse, and the inflating reader still checks the part's
+// checksum and length.
+class row_counter {
+  public:
+    void feed(std::string_view bytes) {
+        for (const char c : bytes) {
+            if (matched_ == pattern.size()) {
+                rows += c == ' ' || c == '/' || c == '>';
+                matched_ = 0;
+            }
+            if (c == pattern[matched_]) {
+                ++matched_;
+            } else {
+                matched_ = c == pattern[0] ? 1 : 0;
+            }
+        }
+    }
     std::size_t rows = 0;
-    void start_element(std::string_view name, const char**) override { rows += name == "row"; }
-    void end_element(std::string_view) override {}
+
+  private:
+    static constexpr std::string_view pattern = "<row";
+    std::size_t matched_ = 0;
 };
 
 // The file open for reading through a descriptor of its own, so that reading leaves the
@@ -54,7 +75,11 @@ void check_written_workbook(const replacement_file& file, std::size_t rows) {
         const auto zip =
             xlsx::workbook_zip::open_handle(reopen_for_reading(file.descriptor()), file.size());
         const xlsx::workbook_layout layout = xlsx::find_workbook_layout(zip);
-        xlsx::parse_part(zip, layout.sheet_part, xlsx::max_sheet_part_bytes, counter);
+        xlsx::part_reader sheet = zip.open(layout.sheet_part, xlsx::max_sheet_part_bytes);
+        std::string buffer(256 * 1024, '\0');
+        while (const std::size_t got = sheet.read(buffer.data(), buffer.size())) {
+            counter.feed(std::string_view(buffer.data(), got));
+        }
     } catch (const xlsx::workbook_problem& e) {
         incomplete(e.what());
     } catch (const load_error& e) {
