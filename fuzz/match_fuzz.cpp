@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t database_size = in.next() % (most_accounts + 1);
 
     std::vector<std::u32string> made;
-    std::vector<std::string> database;
+    quillmere::packed_accounts database;
     std::vector<std::string> client;
     std::set<std::string> in_database;
     while (!in.done() && client.size() < most_queries) {
@@ -113,9 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         made.push_back(text);
         std::string account = quillmere::utf8::encode(text);
         if (database.size() < database_size) {
-            if (!account.empty() && in_database.insert(account).second) {
-                database.push_back(std::move(account));
-            }
+            if (!account.empty() && in_database.insert(account).second) database.push_back(account);
         } else {
             client.push_back(std::move(account));
         }

@@ -20,7 +20,7 @@ void make_correct(result_row& row) {
     row.suggestion_note = texts::note_correct;
 }
 
-void make_suspect(result_row& row, const std::string& proposal) {
+void make_suspect(result_row& row, std::string_view proposal) {
     row.error_type = guess_error_type(row.client_account, proposal);
     row.db_account = proposal;
     row.final_account = proposal;
@@ -64,8 +64,7 @@ std::string_view guess_error_type(std::string_view client_account, std::string_v
     return texts::error_length;
 }
 
-result_row classify_account(std::string_view account,
-                            const std::vector<std::string>& correct_accounts,
+result_row classify_account(std::string_view account, const packed_accounts& correct_accounts,
                             const account_positions& correct_set) {
     result_row row;
     row.client_account = normalize_account(account);
@@ -82,9 +81,9 @@ result_row classify_account(std::string_view account,
     return row;
 }
 
-std::vector<result_row> check_accounts(const std::vector<std::string>& correct_accounts,
+std::vector<result_row> check_accounts(const packed_accounts& correct_accounts,
                                        const account_positions& correct_set,
-                                       const std::vector<std::string>& client_accounts,
+                                       const packed_accounts& client_accounts,
                                        std::size_t threads) {
     threads = worker_count(threads);
     const std::size_t count = client_accounts.size();

@@ -17,17 +17,16 @@ std::string_view guess_error_type(std::string_view client_account, std::string_v
 // The row for one client account (its id left at 0): cleaned once more, then correct if the
 // database (`correct_set` over `correct_accounts`) holds it, a suspected error if a database
 // account lies near enough, else missing.
-result_row classify_account(std::string_view account,
-                            const std::vector<std::string>& correct_accounts,
+result_row classify_account(std::string_view account, const packed_accounts& correct_accounts,
                             const account_positions& correct_set);
 
 // One row per client account, in client order, id = position: exactly the rows
 // classify_account gives, computed in bulk on `threads` threads (0: one per core); the thread
 // count never changes the rows. Nothing is changed, so a check that fails leaves every earlier
 // row as it was.
-std::vector<result_row> check_accounts(const std::vector<std::string>& correct_accounts,
+std::vector<result_row> check_accounts(const packed_accounts& correct_accounts,
                                        const account_positions& correct_set,
-                                       const std::vector<std::string>& client_accounts,
+                                       const packed_accounts& client_accounts,
                                        std::size_t threads = 0);
 
 }  // namespace quillmere

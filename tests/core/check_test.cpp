@@ -12,10 +12,18 @@
 namespace quillmere {
 namespace {
 
-app_state state_with(std::vector<std::string> database, std::vector<std::string> client) {
+account_list list_of(std::size_t raw_count, const std::vector<std::string>& accounts) {
+    account_list list;
+    list.raw_count = raw_count;
+    static_cast<packed_accounts&>(list.accounts) = packed_accounts(accounts);
+    return list;
+}
+
+app_state state_with(const std::vector<std::string>& database,
+                     const std::vector<std::string>& client) {
     app_state state;
-    set_correct_list(state, account_list{database.size() + 1, std::move(database), {}, {}});
-    set_client_list(state, account_list{client.size(), std::move(client), {}, {}});
+    set_correct_list(state, list_of(database.size() + 1, database));
+    set_client_list(state, list_of(client.size(), client));
     return state;
 }
 
@@ -35,7 +43,7 @@ TEST(run_check, a_check_that_fails_keeps_the_earlier_rows_and_their_corrections)
     app_state state = state_with({"AB12CD34"}, {"AB12CD35", "QQ"});
     run_check(state);
     state.all_rows[1].final_account = "typed by hand";
-    set_client_list(state, account_list{1, {"ZZ"}, {}, {}});
+    set_client_list(state, list_of(1, {"ZZ"}));
     {
         const testing::worker_fault failing([](std::size_t) { throw std::bad_alloc(); });
         EXPECT_THROW(run_check(state, 2), std::bad_alloc);

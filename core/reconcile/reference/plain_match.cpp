@@ -6,7 +6,7 @@
 namespace quillmere {
 
 std::size_t find_best_match_position_plain(std::string_view acc,
-                                           const std::vector<std::string>& correct_accounts) {
+                                           const packed_accounts& correct_accounts) {
     const std::size_t length = utf8::length(acc);
     if (length == 0) return no_match;
     const length_window window = window_around(length);
@@ -23,10 +23,9 @@ std::size_t find_best_match_position_plain(std::string_view acc,
     return best_distance <= match_limit(length) ? best : no_match;
 }
 
-std::string find_best_match_plain(std::string_view acc,
-                                  const std::vector<std::string>& correct_accounts) {
+std::string find_best_match_plain(std::string_view acc, const packed_accounts& correct_accounts) {
     const std::size_t pos = find_best_match_position_plain(acc, correct_accounts);
-    return pos == no_match ? std::string() : correct_accounts[pos];
+    return pos == no_match ? std::string() : std::string(correct_accounts[pos]);
 }
 
 }  // namespace quillmere

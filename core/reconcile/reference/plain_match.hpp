@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/accounts/packed_accounts.hpp"
 #include "core/reconcile/match_rules.hpp"
 
 // The nearest match by the plain procedure, kept apart from the fast search it checks: every
@@ -14,8 +15,7 @@ namespace quillmere {
 
 // The position of the match of `acc` in correct_accounts, or no_match.
 std::size_t find_best_match_position_plain(std::string_view acc,
-                                           const std::vector<std::string>& correct_accounts);
-std::string find_best_match_plain(std::string_view acc,
-                                  const std::vector<std::string>& correct_accounts);
+                                           const packed_accounts& correct_accounts);
+std::string find_best_match_plain(std::string_view acc, const packed_accounts& correct_accounts);
 
 }  // namespace quillmere

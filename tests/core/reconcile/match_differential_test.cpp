@@ -158,10 +158,11 @@ TEST_P(index_against_plain, gives_the_same_position_for_every_query) {
     const lists made = make_lists(list_kinds()[c.kind], c.database_size, c.query_count,
                                   static_cast<unsigned>(1000 + c.kind * 10 + c.query_count));
     const std::vector<std::string_view> queries(made.client_texts.begin(), made.client_texts.end());
+    const packed_accounts database(made.database);
     std::vector<std::size_t> plain;
     std::size_t matched = 0;
     for (std::string_view query : queries) {
-        plain.push_back(find_best_match_position_plain(query, made.database));
+        plain.push_back(find_best_match_position_plain(query, database));
         matched += plain.back() != no_match;
     }
     // Lists where everything or nothing matches would prove little.
@@ -169,8 +170,7 @@ TEST_P(index_against_plain, gives_the_same_position_for_every_query) {
     EXPECT_LT(matched, queries.size());
 
     for (const configuration& config : configurations()) {
-        const std::vector<std::size_t> fast =
-            find_best_matches(queries, made.database, config.options);
+        const std::vector<std::size_t> fast = find_best_matches(queries, database, config.options);
         ASSERT_EQ(fast.size(), plain.size());
         for (std::size_t q = 0; q < plain.size(); ++q) {
             ASSERT_EQ(fast[q], plain[q])

@@ -26,7 +26,7 @@ TEST(levenshtein_distance, counts_code_points) {
 struct match_case {
     const char* what;
     std::string acc;
-    std::vector<std::string> database;
+    packed_accounts database;
     std::string expected;
 };
 
@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
             "length window counts code points, not bytes", "ABCDEFG", {"ABCDEF𝟏"}, "ABCDEF𝟏"}));
 
 TEST(find_best_matches, answers_each_query_in_order) {
-    const std::vector<std::string> database{"AB12CD34", "AB12CD35"};
+    const packed_accounts database{"AB12CD34", "AB12CD35"};
     const std::vector<std::string_view> queries{"AB12CD36", "ZZZZZZZZ", "AB12CD3"};
     EXPECT_EQ(find_best_matches(queries, database), (std::vector<std::size_t>{0, no_match, 0}));
 }
@@ -76,7 +76,7 @@ TEST(find_best_matches, answers_each_query_in_order) {
 // run_check never asks for an account that is in the database, but the answer must still be
 // the plain one: distance 0 beats an earlier account at distance 1, in every path.
 TEST(find_best_matches, an_account_in_the_database_is_its_own_match) {
-    const std::vector<std::string> database{"AB12CD35", "AB12CD34", "ABCDEFGHIJK", "ABCDEFGHIJ"};
+    const packed_accounts database{"AB12CD35", "AB12CD34", "ABCDEFGHIJK", "ABCDEFGHIJ"};
     const std::vector<std::string_view> queries{"AB12CD34", "ABCDEFGHIJ"};
     ASSERT_EQ(find_best_match_position_plain(queries[0], database), 1u);
     ASSERT_EQ(find_best_match_position_plain(queries[1], database), 3u);
