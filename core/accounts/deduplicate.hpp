@@ -46,8 +46,11 @@ class account_deduplicator {
     // (for a file that expands, such as a workbook).
     void limit_text(std::size_t bytes) { max_text_bytes_ = std::min(max_text_bytes_, bytes); }
     // Throws list_limit_error when the value's NFKC form has more than max_account_code_points
-    // code points, or when its account takes the list past the bound on its text.
-    void add(std::optional<std::string_view> raw);
+    // code points, or when its account takes the list past the bound on its text. `line` is
+    // where the record stands in its file (account_origins); without it, the record's 1-based
+    // number among those added, which is the line of a text file.
+    void add(std::optional<std::string_view> raw, std::size_t line);
+    void add(std::optional<std::string_view> raw) { add(raw, records_ + 1); }
     // The accounts and their set, without the unused room of an over-generous reserve.
     distinct_accounts take_accounts();
 
@@ -55,6 +58,7 @@ class account_deduplicator {
     struct pending_account {
         std::string text;
         std::uint32_t hash = 0;
+        std::uint32_t line = 0;
     };
     void reserve(std::size_t accounts);
     void flush();
