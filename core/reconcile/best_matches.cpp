@@ -21,7 +21,8 @@ std::optional<std::size_t> best_matches::bound(std::size_t q, std::uint32_t posi
         } else if (distance == 0) {
             return std::nullopt;
         } else {
-            bound = distance - 1;
+            // A later account that ties is measured only for the equally near ones.
+            bound = equals_ != nullptr ? distance : distance - 1;
         }
     }
     if (bound < closest) return std::nullopt;
@@ -29,6 +30,7 @@ std::optional<std::size_t> best_matches::bound(std::size_t q, std::uint32_t posi
 }
 
 void best_matches::record(std::size_t q, std::size_t distance, std::uint32_t position) {
+    if (equals_ != nullptr) equals_->log(q, distance, position);
     const std::uint64_t offered = (std::uint64_t{distance} << 32) | position;
     std::uint64_t current = best_[q].load(std::memory_order_relaxed);
     while (offered < current &&

@@ -83,8 +83,8 @@ result_row classify_account(std::string_view account, const packed_accounts& cor
 
 std::vector<result_row> check_accounts(const packed_accounts& correct_accounts,
                                        const account_positions& correct_set,
-                                       const packed_accounts& client_accounts,
-                                       std::size_t threads) {
+                                       const packed_accounts& client_accounts, std::size_t threads,
+                                       alternatives_list* alternatives) {
     threads = worker_count(threads);
     const std::size_t count = client_accounts.size();
     // The rows are the largest thing a check makes (about 150 bytes an account): their memory is
@@ -113,7 +113,13 @@ std::vector<result_row> check_accounts(const packed_accounts& correct_accounts,
     }
     match_options options;
     options.threads = threads;
-    const std::vector<std::size_t> matches = find_best_matches(queries, correct_accounts, options);
+    const std::vector<std::size_t> matches =
+        find_best_matches(queries, correct_accounts, options, alternatives);
+    if (alternatives != nullptr) {
+        for (equal_alternatives& a : *alternatives) {
+            a.query = static_cast<std::uint32_t>(open_rows[a.query]);
+        }
+    }
 
     for_slices(open_rows.size(), threads, min_slice, [&](std::size_t begin, std::size_t end) {
         for (std::size_t q = begin; q < end; ++q) {

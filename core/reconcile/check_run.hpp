@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/accounts/account_positions.hpp"
+#include "core/reconcile/equal_matches.hpp"
 #include "core/reconcile/result_row.hpp"
 
 namespace quillmere {
@@ -23,10 +24,12 @@ result_row classify_account(std::string_view account, const packed_accounts& cor
 // One row per client account, in client order, id = position: exactly the rows
 // classify_account gives, computed in bulk on `threads` threads (0: one per core); the thread
 // count never changes the rows. Nothing is changed, so a check that fails leaves every earlier
-// row as it was.
+// row as it was. With `alternatives`, also the equally near alternatives of every suspected
+// error (equal_alternatives), by row id.
 std::vector<result_row> check_accounts(const packed_accounts& correct_accounts,
                                        const account_positions& correct_set,
                                        const packed_accounts& client_accounts,
-                                       std::size_t threads = 0);
+                                       std::size_t threads = 0,
+                                       alternatives_list* alternatives = nullptr);
 
 }  // namespace quillmere
