@@ -114,7 +114,7 @@ int run_check_command(const check_request& request) {
     }
     try {
         if (staged) {
-            write_result_table(*staged, request.file->format, state.all_rows,
+            write_result_table(*staged, request.file->format, state.all_rows, state.all_sources,
                                get_filtered_rows(state.all_rows, request.filter_mode));
             staged->commit();
         } else {

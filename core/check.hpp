@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/app_state.hpp"
 #include "core/reconcile/result_row.hpp"
@@ -14,8 +15,22 @@ namespace quillmere {
 // The row for one client account (its id left at 0), against the database list of `state`.
 result_row classify_account(std::string_view account, const app_state& state);
 
-// Replaces state.all_rows with the rows of check_accounts over the two lists of `state`, on
-// `threads` threads (0: one per core). When the check throws, the earlier rows stay.
+// What a check of the two lists of `state` gives: the rows of check_accounts, and where their
+// accounts came from.
+struct check_outcome {
+    std::vector<result_row> rows;
+    check_sources sources;
+};
+
+// The check of the two lists of `state` on `threads` threads (0: one per core); changes nothing.
+check_outcome check_lists(const app_state& state, std::size_t threads = 0);
+
+// Where the accounts of `rows`, a check's rows over the lists of `state`, came from.
+check_sources find_check_sources(const app_state& state, const std::vector<result_row>& rows,
+                                 std::size_t threads = 0);
+
+// Replaces state.all_rows and state.all_sources with check_lists. When the check throws, the
+// earlier rows stay.
 void run_check(app_state& state, std::size_t threads = 0);
 
 // "数据库唯一号码：2    客户唯一号码：3    正确：1    疑似错误：1    数据库无此账户：1"
