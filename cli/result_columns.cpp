@@ -24,6 +24,12 @@ void result_record::assign(const result_row& row, const check_sources& sources) 
     assign_number(numbers_[1], source.occurrences);
     assign_number(numbers_[2], source.database_line);
     for (std::size_t i = 0; i < numbers_.size(); ++i) fields_[6 + i] = numbers_[i];
+    // The named ones, and how many there are when not all are named.
+    alternatives_ = alternatives_text(source);
+    if (source.alternative_count > source.alternatives.size()) {
+        alternatives_ += "（共 " + std::to_string(source.alternative_count) + " 个）";
+    }
+    fields_[9] = alternatives_;
 }
 
 }  // namespace quillmere::cli

@@ -12,8 +12,8 @@
 namespace quillmere::cli {
 
 // A result file has the table's six columns and, after them, where the row's accounts stand in
-// their files.
-inline constexpr std::size_t result_columns = 9;
+// their files and the other database accounts as near as a proposal.
+inline constexpr std::size_t result_columns = 10;
 inline constexpr std::array<std::string_view, result_columns> result_headings{
     texts::column_headings[0],
     texts::column_headings[1],
@@ -23,7 +23,8 @@ inline constexpr std::array<std::string_view, result_columns> result_headings{
     texts::column_headings[5],
     "客户文件行号",
     "出现次数",
-    "数据库文件行号"};
+    "数据库文件行号",
+    "同样接近的其他号码"};
 
 // The fields of one row of a result file, in column order: views of the row and of texts held
 // here, valid until the next assign.
@@ -34,6 +35,7 @@ class result_record {
 
   private:
     std::array<std::string, 3> numbers_;
+    std::string alternatives_;
     std::array<std::string_view, result_columns> fields_{};
 };
 

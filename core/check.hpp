@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/app_state.hpp"
+#include "core/reconcile/equal_matches.hpp"
 #include "core/reconcile/result_row.hpp"
 
 // The check as the program runs it on its one state. The reconcile layer works on the two
@@ -25,9 +26,10 @@ struct check_outcome {
 // The check of the two lists of `state` on `threads` threads (0: one per core); changes nothing.
 check_outcome check_lists(const app_state& state, std::size_t threads = 0);
 
-// Where the accounts of `rows`, a check's rows over the lists of `state`, came from.
+// Where the accounts of `rows`, a check's rows over the lists of `state`, came from, with the
+// equally near alternatives that check_accounts found for them.
 check_sources find_check_sources(const app_state& state, const std::vector<result_row>& rows,
-                                 std::size_t threads = 0);
+                                 const alternatives_list& alternatives, std::size_t threads = 0);
 
 // Replaces state.all_rows and state.all_sources with check_lists. When the check throws, the
 // earlier rows stay.

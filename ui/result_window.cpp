@@ -132,7 +132,7 @@ void open_result_window(ui_state& ui) {
 
     auto* tree = new result_table_view;
     tree->setObjectName(QStringLiteral("tree"));
-    tree->setModel(new result_table_model(ui.state.all_rows, tree));
+    tree->setModel(new result_table_model(ui.state.all_rows, ui.state.all_sources, tree));
     auto* marked = new marked_account_delegate(tree);
     tree->setItemDelegateForColumn(0, marked);
     tree->setItemDelegateForColumn(1, marked);
