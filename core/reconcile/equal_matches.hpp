@@ -29,10 +29,10 @@ struct equal_alternatives {
 using alternatives_list = std::vector<equal_alternatives>;
 
 // Candidates measured while the best match is searched, kept to find the equally near ones
-// afterwards: the search logs every candidate it finds no farther than the best so far, and
-// lets candidates that only tie the best be measured too. Once the search is over, those at the
-// query's final distance, its match aside, are the alternatives. Many threads log at once,
-// each into the stripe of its query.
+// afterwards: the search lets candidates that only tie the best be measured too, and logs every
+// account that ties the best so far without being it. Once the search is over, those at the
+// query's final distance are the alternatives. Many threads log at once, each into the stripe
+// of its query.
 class equal_match_log {
   public:
     void log(std::size_t q, std::size_t distance, std::uint32_t position);
