@@ -34,9 +34,4 @@ bool in_correct_set(const app_state& state, std::string_view account) {
     return state.correct_set.contains(state.correct_accounts, account);
 }
 
-std::uint32_t correct_first_line(const app_state& state, std::string_view account) {
-    const std::size_t position = state.correct_set.find(state.correct_accounts, account);
-    return position == account_positions::npos ? 0 : state.correct_origins.first_line(position);
-}
-
 }  // namespace quillmere

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -38,9 +37,5 @@ void set_correct_list(app_state& state, account_list list);
 void set_client_list(app_state& state, account_list list);
 
 bool in_correct_set(const app_state& state, std::string_view account);
-
-// The first line of database account `account` in its file; 0 when the list does not hold it or
-// came without its lines.
-std::uint32_t correct_first_line(const app_state& state, std::string_view account);
 
 }  // namespace quillmere

@@ -11,10 +11,10 @@ result_row classify_account(std::string_view account, const app_state& state) {
 
 check_outcome check_lists(const app_state& state, std::size_t threads) {
     check_outcome outcome;
-    alternatives_list alternatives;
+    check_details details;
     outcome.rows = check_accounts(state.correct_accounts, state.correct_set, state.client_accounts,
-                                  threads, &alternatives);
-    outcome.sources = find_check_sources(state, outcome.rows, alternatives, threads);
+                                  threads, &details);
+    outcome.sources = find_check_sources(state, std::move(details));
     return outcome;
 }
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/app_state.hpp"
-#include "core/reconcile/equal_matches.hpp"
+#include "core/reconcile/check_run.hpp"
 #include "core/reconcile/result_row.hpp"
 
 // The check as the program runs it on its one state. The reconcile layer works on the two
@@ -26,10 +26,9 @@ struct check_outcome {
 // The check of the two lists of `state` on `threads` threads (0: one per core); changes nothing.
 check_outcome check_lists(const app_state& state, std::size_t threads = 0);
 
-// Where the accounts of `rows`, a check's rows over the lists of `state`, came from, with the
-// equally near alternatives that check_accounts found for them.
-check_sources find_check_sources(const app_state& state, const std::vector<result_row>& rows,
-                                 const alternatives_list& alternatives, std::size_t threads = 0);
+// Where the accounts of a check's rows over the lists of `state` came from, and their equally
+// near alternatives, from what check_accounts found out beside the rows.
+check_sources find_check_sources(const app_state& state, check_details details);
 
 // Replaces state.all_rows and state.all_sources with check_lists. When the check throws, the
 // earlier rows stay.

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/check.hpp"
-#include "core/reconcile/parallel.hpp"
 
 namespace quillmere {
 namespace {
@@ -47,12 +46,12 @@ std::string alternatives_text(const row_source& source) {
     return text;
 }
 
-check_sources find_check_sources(const app_state& state, const std::vector<result_row>& rows,
-                                 const alternatives_list& alternatives, std::size_t threads) {
+check_sources find_check_sources(const app_state& state, check_details details) {
     check_sources sources;
     sources.client_origins = state.client_origins;
-    // The texts, not the positions: the database list may be replaced while the rows stay.
-    for (const equal_alternatives& found : alternatives) {
+    // The texts and lines, not the positions: the database list may be replaced while the rows
+    // stay.
+    for (const equal_alternatives& found : details.alternatives) {
         sources.alternatives.push_back(
             {found.query, found.count, static_cast<std::uint32_t>(sources.alternative_texts.size()),
              static_cast<std::uint32_t>(found.listed())});
@@ -61,16 +60,11 @@ check_sources find_check_sources(const app_state& state, const std::vector<resul
         }
     }
     if (state.correct_origins.first_lines.empty()) return sources;
-    sources.database_lines.resize(rows.size());
-    // A lookup in the database's set per row: a few hundred milliseconds of one core for a
-    // million rows, so shared like the check's own work.
-    for_slices(rows.size(), worker_count(threads), 4096, [&](std::size_t begin, std::size_t end) {
-        for (std::size_t i = begin; i < end; ++i) {
-            if (!rows[i].db_account.empty()) {
-                sources.database_lines[rows[i].id] = correct_first_line(state, rows[i].db_account);
-            }
-        }
-    });
+    // The positions become lines in place.
+    sources.database_lines = std::move(details.database_positions);
+    for (std::uint32_t& line : sources.database_lines) {
+        line = line == check_details::no_account ? 0 : state.correct_origins.first_line(line);
+    }
     return sources;
 }
 
