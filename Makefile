@@ -20,6 +20,11 @@ test: build
 install: build
 	scripts/install-program "$(PREFIX)"
 
+# Removes what make install put under PREFIX (below DESTDIR), as listed in the prefix.
+.PHONY: uninstall
+uninstall:
+	scripts/install-program --uninstall "$(PREFIX)"
+
 # PNG pictures of the two windows, rendered offscreen into build/screenshots/ to look at.
 screenshots: build
 	mkdir -p build/screenshots
@@ -44,3 +49,14 @@ fuzz:
 	scripts/install-deps --fuzz
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz
+
+# Windows: quillmere-cli and the tests cross-built with mingw-w64, the tests run under Wine;
+# the package is a zip for the operators (scripts/windows/).
+.PHONY: windows-test windows-package
+windows-test:
+	scripts/install-deps --windows
+	scripts/windows/test
+
+windows-package:
+	scripts/install-deps --windows
+	scripts/windows/package

@@ -3,15 +3,14 @@
 
 #include "cli/windows_console.hpp"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <shellapi.h>
 #include <windows.h>
+// shellapi.h uses the types windows.h declares.
+#include <shellapi.h>
 
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
 #include <cwchar>
 
 namespace quillmere::cli {
@@ -42,6 +41,10 @@ utf8_arguments::utf8_arguments(int argc, char** argv) {
 
 utf8_console::utf8_console() : previous_code_page_(GetConsoleOutputCP()) {
     SetConsoleOutputCP(CP_UTF8);
+    // Lines end in a line feed alone, as on Linux and in the clipboard texts: the same run
+    // prints the same bytes on both systems, and a result piped into a file is that text.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
 }
 
 utf8_console::~utf8_console() {

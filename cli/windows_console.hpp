@@ -27,7 +27,8 @@ class utf8_arguments {
 };
 
 // While it lives, the console shows the program's UTF-8 output as UTF-8. The console outlives
-// the program, so the code page it had is put back afterwards.
+// the program, so the code page it had is put back afterwards. stdout and stderr are put in
+// binary mode, so that no carriage return is added before a line feed.
 class utf8_console {
   public:
     utf8_console();

@@ -18,11 +18,16 @@ void set_correct_list(app_state& state, account_list list) {
     state.correct_accounts = std::move(static_cast<packed_accounts&>(list.accounts));
     state.correct_set = std::move(set);
     state.correct_raw_count = list.raw_count;
+    // Only the client's counts are shown: the database's would hold memory for nothing.
+    state.correct_origins.first_lines = std::move(list.accounts.origins.first_lines);
+    state.correct_origins.occurrences = {};
 }
 
 void set_client_list(app_state& state, account_list list) {
+    auto origins = std::make_shared<const account_origins>(std::move(list.accounts.origins));
     state.client_accounts = std::move(static_cast<packed_accounts&>(list.accounts));
     state.client_raw_count = list.raw_count;
+    state.client_origins = std::move(origins);
 }
 
 bool in_correct_set(const app_state& state, std::string_view account) {

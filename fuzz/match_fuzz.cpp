@@ -6,7 +6,8 @@
 // two, and fresh texts of the lengths where the way of matching changes, so that
 // near-duplicates, shared text and every length a piece shape meets are common; the database
 // may hold the empty account. Every way of running the index (deletions, pieces of any shape,
-// as the costs choose), on one thread and on several, must give the plain answers.
+// as the costs choose), on one thread and on several, must give the plain answers: the
+// matches, and the count and the listed positions of the equally near alternatives.
 
 #include <cstddef>
 #include <cstdint>
@@ -137,6 +138,24 @@ void fail(const char* how, std::size_t q, std::string_view query, std::size_t go
     std::abort();
 }
 
+void print_alternatives(const char* which, const quillmere::alternatives_list& list) {
+    std::fprintf(stderr, "%s:", which);
+    for (const auto& a : list) {
+        std::fprintf(stderr, " query %u: %u [", a.query, a.count);
+        for (std::size_t i = 0; i < a.listed(); ++i) std::fprintf(stderr, " %u", a.positions[i]);
+        std::fprintf(stderr, " ]");
+    }
+    std::fprintf(stderr, "\n");
+}
+
+void fail_alternatives(const char* how, const quillmere::alternatives_list& got,
+                       const quillmere::alternatives_list& expected) {
+    std::fprintf(stderr, "%s: equally near alternatives differ\n", how);
+    print_alternatives("index", got);
+    print_alternatives("plain", expected);
+    std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -164,8 +183,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string_view> queries(client.begin(), client.end());
 
     std::vector<std::size_t> plain;
+    quillmere::alternatives_list plain_alternatives;
     for (std::string_view query : queries) {
         plain.push_back(quillmere::find_best_match_position_plain(query, database));
+        auto alternatives = quillmere::find_equal_alternatives_plain(query, database);
+        alternatives.query = static_cast<std::uint32_t>(plain.size() - 1);
+        if (alternatives.count > 0) plain_alternatives.push_back(alternatives);
     }
 
     // The index as the costs choose on one thread; on three, the deletion join with small
@@ -197,11 +220,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         {"pieces, three threads", &pieces},
         {"automatic", &automatic}};
     for (const auto& [how, options] : ways) {
+        quillmere::alternatives_list alternatives;
         const std::vector<std::size_t> fast =
-            quillmere::find_best_matches(queries, database, *options);
+            quillmere::find_best_matches(queries, database, *options, &alternatives);
         for (std::size_t q = 0; q < queries.size(); ++q) {
             if (fast[q] != plain[q]) fail(how, q, queries[q], fast[q], plain[q]);
         }
+        if (alternatives != plain_alternatives)
+            fail_alternatives(how, alternatives, plain_alternatives);
     }
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/accounts/account_origins.hpp"
 #include "core/accounts/account_positions.hpp"
 #include "core/accounts/packed_accounts.hpp"
 
@@ -27,6 +28,7 @@ struct imprecise_numbers {
 // database list keeps it for its membership tests rather than building another.
 struct distinct_accounts : packed_accounts {
     account_positions positions;  // every position of the list
+    account_origins origins;      // where each came from in its file
 };
 
 // What reading one list file gives.

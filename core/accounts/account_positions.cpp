@@ -93,8 +93,8 @@ void account_positions::resize(const packed_accounts& list, std::size_t capacity
     }
 }
 
-bool account_positions::append_if_absent(packed_accounts& list, std::string_view text,
-                                         std::uint32_t hash) {
+std::size_t account_positions::find_or_append(packed_accounts& list, std::string_view text,
+                                              std::uint32_t hash) {
     if ((size_ + 1) * 4 > slots_.size() * 3) {
         resize(list, std::size_t{1} << position_bits_for(std::max<std::size_t>(2 * size_, 16)));
     }
@@ -103,12 +103,13 @@ bool account_positions::append_if_absent(packed_accounts& list, std::string_view
     std::size_t i = hash & mask;
     for (; slots_[i] != 0; i = (i + 1) & mask) {
         const std::uint32_t slot = slots_[i];
-        if ((slot >> position_bits_) == tag && list[(slot & mask) - 1] == text) return false;
+        if ((slot >> position_bits_) == tag && list[(slot & mask) - 1] == text) {
+            return (slot & mask) - 1;
+        }
     }
     list.push_back(text);
     slots_[i] = (tag << position_bits_) | static_cast<std::uint32_t>(size_ + 1);
-    ++size_;
-    return true;
+    return size_++;
 }
 
 void account_positions::prefetch(std::uint32_t hash) const {

@@ -32,9 +32,10 @@ class account_positions {
     static std::uint32_t hash(std::string_view text);
     // Asks the processor to fetch the slot where a text of this hash is looked for.
     void prefetch(std::uint32_t hash) const;
-    // Appends `text` (whose hash is `hash`) to `list` and records it, unless the set holds it
-    // already. `list` holds exactly the positions of the set: it grows through this call only.
-    bool append_if_absent(packed_accounts& list, std::string_view text, std::uint32_t hash);
+    // The position of `text` (whose hash is `hash`) in `list`, appending and recording it first
+    // when the set does not hold it (the position is then the list's old size). `list` holds
+    // exactly the positions of the set: it grows through this call only.
+    std::size_t find_or_append(packed_accounts& list, std::string_view text, std::uint32_t hash);
     // Room for `count` texts of `list` without growing.
     void reserve(const packed_accounts& list, std::size_t count);
     // Forgets everything and records every position of `list`; the texts must be distinct.

@@ -14,18 +14,27 @@ constexpr std::size_t long_account_bytes = 4096;
 
 }  // namespace
 
+void account_deduplicator::expect(std::size_t most) {
+    reserve(std::min(most, max_accounts_reserved_ahead));
+}
+
 void account_deduplicator::reserve(std::size_t expected) {
     accounts_.reserve(expected, 0);
     accounts_.positions.reserve(accounts_, expected);
+    accounts_.origins.first_lines.reserve(expected);
+    accounts_.origins.occurrences.reserve(expected);
 }
 
 distinct_accounts account_deduplicator::take_accounts() {
     flush();
     accounts_.shrink_to_fit();
+    for (auto* numbers : {&accounts_.origins.first_lines, &accounts_.origins.occurrences}) {
+        if (numbers->capacity() - numbers->size() > numbers->size() / 8) numbers->shrink_to_fit();
+    }
     return std::move(accounts_);
 }
 
-void account_deduplicator::add(std::optional<std::string_view> raw) {
+void account_deduplicator::add(std::optional<std::string_view> raw, std::size_t line) {
     ++records_;
     if (!raw) return;
     pending_account& next = batch_[batch_size_];
@@ -42,6 +51,7 @@ void account_deduplicator::add(std::optional<std::string_view> raw) {
     }
     if (next.text.empty()) return;
     next.hash = account_positions::hash(next.text);
+    next.line = account_origins::clamp(line);
     accounts_.positions.prefetch(next.hash);
     if (++batch_size_ == batch_.size() || next.text.size() > long_account_bytes) flush();
 }
@@ -49,9 +59,19 @@ void account_deduplicator::add(std::optional<std::string_view> raw) {
 void account_deduplicator::flush() {
     for (std::size_t i = 0; i < batch_size_; ++i) {
         std::string& text = batch_[i].text;
-        const bool added = accounts_.positions.append_if_absent(accounts_, text, batch_[i].hash);
+        const std::size_t count = accounts_.size();
+        const std::size_t position =
+            accounts_.positions.find_or_append(accounts_, text, batch_[i].hash);
         if (text.capacity() > long_account_bytes) std::string().swap(text);
-        if (!added) continue;
+        account_origins& origins = accounts_.origins;
+        if (position != count) {
+            if (origins.occurrences[position] != account_origins::most) {
+                ++origins.occurrences[position];
+            }
+            continue;
+        }
+        origins.first_lines.push_back(batch_[i].line);
+        origins.occurrences.push_back(1);
         text_bytes_ += accounts_.back().size();
         if (text_bytes_ > max_text_bytes_) {
             throw list_limit_error("中的账号清洗后总长超过 " +

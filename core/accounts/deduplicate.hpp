@@ -27,20 +27,30 @@ inline constexpr std::size_t max_account_code_points = std::size_t{1} << 20;
 inline constexpr std::size_t max_list_text_bytes = std::size_t{256} << 20;
 inline constexpr std::size_t base_list_text_bytes = std::size_t{48} << 20;
 
+// Room for at most this many accounts is taken before they come: a million accounts cost 48 MB
+// of list and table, and a list of that size is never copied while it grows.
+inline constexpr std::size_t max_accounts_reserved_ahead = std::size_t{1} << 20;
+
 // Cleans raw values one at a time and keeps each distinct non-empty account once, in the
 // order of first occurrence. Readers feed it as they go, so no list of raw values is built.
 // Cleaned values wait in a small batch whose hash-table slots are prefetched: with a million
 // accounts nearly every probe would otherwise wait for main memory.
 class account_deduplicator {
   public:
-    // Room for `expected` accounts, so that a large list is not copied while it grows.
-    void reserve(std::size_t expected);
+    // At most `most` accounts are to come (the filled lines of a file, say). Room for up to
+    // max_accounts_reserved_ahead is taken at once; a longer list grows as its accounts come.
+    // Room is never taken per line: a file of millions of
+    // repeated or blank lines holds few accounts.
+    void expect(std::size_t most);
     // Lowers the bound on the bytes of all distinct cleaned accounts below max_list_text_bytes
     // (for a file that expands, such as a workbook).
     void limit_text(std::size_t bytes) { max_text_bytes_ = std::min(max_text_bytes_, bytes); }
     // Throws list_limit_error when the value's NFKC form has more than max_account_code_points
-    // code points, or when its account takes the list past the bound on its text.
-    void add(std::optional<std::string_view> raw);
+    // code points, or when its account takes the list past the bound on its text. `line` is
+    // where the record stands in its file (account_origins); without it, the record's 1-based
+    // number among those added, which is the line of a text file.
+    void add(std::optional<std::string_view> raw, std::size_t line);
+    void add(std::optional<std::string_view> raw) { add(raw, records_ + 1); }
     // The accounts and their set, without the unused room of an over-generous reserve.
     distinct_accounts take_accounts();
 
@@ -48,7 +58,9 @@ class account_deduplicator {
     struct pending_account {
         std::string text;
         std::uint32_t hash = 0;
+        std::uint32_t line = 0;
     };
+    void reserve(std::size_t accounts);
     void flush();
 
     distinct_accounts accounts_;

@@ -86,8 +86,8 @@ result_row classify_account(std::string_view account, const packed_accounts& cor
 
 std::vector<result_row> check_accounts(const packed_accounts& correct_accounts,
                                        const account_positions& correct_set,
-                                       const packed_accounts& client_accounts,
-                                       std::size_t threads) {
+                                       const packed_accounts& client_accounts, std::size_t threads,
+                                       check_details* details) {
     threads = worker_count(threads);
     const std::size_t count = client_accounts.size();
     // The rows are the largest thing a check makes (about 150 bytes an account): their memory is
@@ -97,6 +97,7 @@ std::vector<result_row> check_accounts(const packed_accounts& correct_accounts,
     rows.reserve(count);
     advise_huge_pages(rows.data(), count * sizeof(result_row));
     rows.resize(count);
+    if (details != nullptr) details->database_positions.assign(count, check_details::no_account);
     for_slices(count, threads, min_slice, [&](std::size_t begin, std::size_t end) {
         // A few dozen accounts at a time: their slots in the set are asked for first, so that
         // the reads overlap instead of waiting one by one for memory.
@@ -113,9 +114,12 @@ std::vector<result_row> check_accounts(const packed_accounts& correct_accounts,
             }
             for (std::size_t i = first; i < last; ++i) {
                 result_row& row = rows[i];
-                if (correct_set.find(correct_accounts, row.client_account, hashes[i - first]) !=
-                    account_positions::npos) {
-                    make_correct(row);
+                const std::size_t found =
+                    correct_set.find(correct_accounts, row.client_account, hashes[i - first]);
+                if (found == account_positions::npos) continue;
+                make_correct(row);
+                if (details != nullptr) {
+                    details->database_positions[i] = static_cast<std::uint32_t>(found);
                 }
             }
         }
@@ -131,13 +135,23 @@ std::vector<result_row> check_accounts(const packed_accounts& correct_accounts,
     }
     match_options options;
     options.threads = threads;
-    const std::vector<std::size_t> matches = find_best_matches(queries, correct_accounts, options);
+    const std::vector<std::size_t> matches = find_best_matches(
+        queries, correct_accounts, options, details ? &details->alternatives : nullptr);
+    if (details != nullptr) {
+        for (equal_alternatives& a : details->alternatives) {
+            a.query = static_cast<std::uint32_t>(open_rows[a.query]);
+        }
+    }
 
     for_slices(open_rows.size(), threads, min_slice, [&](std::size_t begin, std::size_t end) {
         for (std::size_t q = begin; q < end; ++q) {
             result_row& row = rows[open_rows[q]];
             if (matches[q] != no_match) {
                 make_suspect(row, correct_accounts[matches[q]]);
+                if (details != nullptr) {
+                    details->database_positions[open_rows[q]] =
+                        static_cast<std::uint32_t>(matches[q]);
+                }
             } else {
                 make_missing(row);
             }

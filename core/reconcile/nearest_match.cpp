@@ -76,7 +76,8 @@ class length_set {
 
 std::vector<std::size_t> find_best_matches(const std::vector<std::string_view>& queries,
                                            const packed_accounts& correct_accounts,
-                                           const match_options& options) {
+                                           const match_options& options,
+                                           alternatives_list* alternatives) {
     if (correct_accounts.size() >= UINT32_MAX) throw std::length_error("database list too long");
     if (queries.size() >= UINT32_MAX) throw std::length_error("client list too long");
     const std::size_t threads = worker_count(options.threads);
@@ -113,6 +114,8 @@ std::vector<std::size_t> find_best_matches(const std::vector<std::string_view>& 
 
     match_batch batch{account_texts{open_queries, std::move(lengths)}, std::move(accounts),
                       best_matches(open.size()), threads};
+    equal_match_log equals;
+    if (alternatives != nullptr) batch.best.keep_equal_matches(equals);
     const bool scan = options.how == match_options::method::scan ||
                       (options.how == match_options::method::automatic && scan_is_cheaper(batch));
     if (scan) {
@@ -122,6 +125,10 @@ std::vector<std::size_t> find_best_matches(const std::vector<std::string_view>& 
     }
     std::vector<std::size_t> positions(queries.size(), no_match);
     for (std::size_t i = 0; i < open.size(); ++i) positions[open[i]] = batch.best.position(i);
+    if (alternatives != nullptr) {
+        *alternatives = equals.resolve(batch.best, threads);
+        for (equal_alternatives& a : *alternatives) a.query = open[a.query];
+    }
     return positions;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/accounts/packed_accounts.hpp"
+#include "core/reconcile/equal_matches.hpp"
 #include "core/reconcile/match_options.hpp"
 #include "core/reconcile/match_rules.hpp"
 
@@ -23,8 +24,12 @@ std::string find_best_match(std::string_view acc, const packed_accounts& correct
 // match_options). Accounts are well-formed UTF-8, as cleaned accounts are. The programs never
 // hold an empty database account, but one is measured like any other (one edit from every
 // query of one code point), as the plain procedure measures it.
+//
+// With `alternatives`, also the equally near alternatives of every query that has a match, by
+// query (positions in `queries`), exactly as the plain procedure finds them.
 std::vector<std::size_t> find_best_matches(const std::vector<std::string_view>& queries,
                                            const packed_accounts& correct_accounts,
-                                           const match_options& options = {});
+                                           const match_options& options = {},
+                                           alternatives_list* alternatives = nullptr);
 
 }  // namespace quillmere

@@ -32,8 +32,9 @@ int main(int argc, char** argv) {
     for (const auto& input : inputs) {
         std::ifstream in(input, std::ios::binary);
         const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
-        // A crash names the input that caused it.
-        std::fprintf(stderr, "%s\n", input.filename().c_str());
+        // A crash names the input that caused it. (Corpus file names are ASCII; c_str() would
+        // be wide on Windows.)
+        std::fprintf(stderr, "%s\n", input.filename().string().c_str());
         LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     }
     std::printf("%zu inputs replayed\n", inputs.size());

@@ -1,6 +1,7 @@
 // Renders the main window after both imports and the result window of a check whose rows show
 // every status and every kind of error, the digits where suspected errors differ marked, as the
-// operator sees them. Run it offscreen:
+// operator sees them. The pictures depend on no font beyond Liberation Sans (or Arial) and Noto
+// Sans CJK SC. Run it offscreen:
 //   QT_QPA_PLATFORM=offscreen quillmere-screenshots docs
 #include <QApplication>
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <cstdio>
 
 #include "core/app_state.hpp"
+#include "ui/look.hpp"
 #include "ui/main_window.hpp"
 #include "ui/result_window.hpp"
 #include "ui/scripted_dialogs.hpp"
@@ -21,14 +23,15 @@ namespace {
 using namespace quillmere::ui;
 
 // Database accounts, then client accounts: two exact, one each of 错一位, 错两位, 少一位 and
-// 多一位, two the database lacks, one more exact.
+// 多一位, two the database lacks, one more exact. AB12CD36, sent twice, and AB12CD3 are as near to
+// AB12CD35 as to their proposal AB12CD34.
 const char* const database_list =
     "6217000010012345678\n6228480402564890018\n6222600260001072444\n"
-    "6013821900012345671\n6212261202009876543\nAB12CD34\n";
+    "6013821900012345671\n6212261202009876543\nAB12CD34\nAB12CD35\n";
 const char* const client_list =
     "账号\n6217000010012345678\n6228480402564890018\n6228480402564890019\n"
     "6222600260001074244\n601382190001234567\n62122612020098765430\n"
-    "9558800200112233445\nAB12CD36\nZX99\nAB12CD34\n";
+    "9558800200112233445\nAB12CD36\nZX99\nAB12CD34\nAB12CD36\nAB12CD3\n";
 
 QString write_file(const QTemporaryDir& dir, const QString& name, const char* text) {
     const QString path = dir.filePath(name);
@@ -62,6 +65,12 @@ int main(int argc, char** argv) {
                      "the screenshots would show boxes instead of text\n");
         return 1;
     }
+    // The program leaves buttons, table cells and entries to the system's font. On Linux that
+    // depends on which fonts are installed and on the session's language (without DejaVu and
+    // in English: Liberation Mono, and Chinese in Japanese glyph forms). Here they get the
+    // program's Arial and its Simplified Chinese stand-ins at 9 points, the size of the Windows
+    // system font, so that the pictures are the same wherever install-deps has run.
+    QApplication::setFont(arial(9));
     install_chinese_translations(app);
 
     const QTemporaryDir lists;
@@ -81,9 +90,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     start_check(ui);
-    // A correct row selected fills the preview and leaves the yellow rows below it, with their
-    // differing digits marked, in their own colour.
-    ui.tree->selectRow(1);
+    // The suspected error with an equally near alternative selected: the preview and the lines
+    // under it filled, the other yellow rows, their differing digits marked, in their own colour.
+    ui.tree->selectRow(7);
     QApplication::processEvents();
 
     return save(*root, out, QStringLiteral("main-window.png")) &&

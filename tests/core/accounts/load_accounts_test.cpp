@@ -8,10 +8,12 @@
 #include <sstream>
 #include <utility>
 
+#ifndef _WIN32
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 
 #include "core/accounts/file_bytes.hpp"
 
@@ -73,20 +75,31 @@ TEST(load_accounts, csv_header_row_is_never_an_account) {
 
 TEST(load_accounts, file_problems_name_the_file) {
     temp_dir dir;
-    EXPECT_THAT(load_failure(dir.path() / "不存在.txt"), HasSubstr("找不到文件“不存在.txt”"));
+    EXPECT_THAT(load_failure(dir.path() / u8"不存在.txt"), HasSubstr("找不到文件“不存在.txt”"));
     std::filesystem::create_directory(dir.path() / "folder.csv");
     EXPECT_THAT(load_failure(dir.path() / "folder.csv"), HasSubstr("文件夹"));
+    std::filesystem::create_directory(dir.path() / u8"名单.txt");
+    EXPECT_EQ(load_failure(dir.path() / u8"名单.txt" / ""), "“名单.txt”是一个文件夹，不是文件");
     EXPECT_THAT(load_failure(dir.write("gbk.txt", "\xD5\xCB\xBA\xC5\n")), HasSubstr("GBK/GB18030"));
-    if (::geteuid() != 0) {
-        const auto locked = dir.write("locked.txt", "1\n");
-        std::filesystem::permissions(locked, std::filesystem::perms::none);
-        EXPECT_THAT(load_failure(locked), HasSubstr("没有权限"));
-    }
+}
+
+TEST(load_accounts, a_file_without_read_permission_fails_naming_it) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no POSIX permission bits: a read-only file can still be read";
+#else
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file whatever its permissions";
+    temp_dir dir;
+    const auto locked = dir.write("locked.txt", "1\n");
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
+    EXPECT_THAT(load_failure(locked), HasSubstr("没有权限"));
+#endif
 }
 
 TEST(load_accounts, what_is_no_regular_file_fails_at_once_naming_it) {
+#ifdef _WIN32
+    GTEST_SKIP() << "named pipes, sockets and devices have no place in a Windows folder";
+#else
     temp_dir dir;
-    std::filesystem::create_directory(dir.path() / "名单.txt");
     const auto fifo = dir.path() / "pipe.csv";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const auto socket_path = dir.path() / "s.txt";
@@ -96,11 +109,11 @@ TEST(load_accounts, what_is_no_regular_file_fails_at_once_naming_it) {
     address.sun_family = AF_UNIX;
     std::strncpy(address.sun_path, socket_path.c_str(), sizeof address.sun_path - 1);
     ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    EXPECT_EQ(load_failure(dir.path() / "名单.txt" / ""), "“名单.txt”是一个文件夹，不是文件");
     EXPECT_THAT(load_failure(fifo), HasSubstr("“pipe.csv”是一个命名管道"));
     EXPECT_THAT(load_failure("/dev/zero"), HasSubstr("“zero”是一个设备"));
     EXPECT_THAT(load_failure(socket_path), HasSubstr("“s.txt”是一个套接字"));
     ::close(fd);
+#endif
 }
 
 TEST(load_accounts, a_file_past_the_limit_is_refused_on_its_size) {

@@ -5,6 +5,7 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/reconcile/reference/levenshtein.hpp"
@@ -113,6 +114,44 @@ TEST(find_best_matches, an_empty_database_account_is_measured_like_any_other) {
     match_options scan;
     scan.how = match_options::method::scan;
     EXPECT_EQ(find_best_matches(queries, database, scan), plain);
+}
+
+// The equally near alternatives, known by hand, by every path and by the plain procedure.
+TEST(find_best_matches, counts_and_lists_the_equally_near_alternatives) {
+    const packed_accounts database{
+        "QW12E7",      "QW12E8",       "QW12E",       "QW1",          // 0-3
+        "13800138000", "13800138001",  "1380013800",  "13800138003",  // 4-7
+        "13800138004", "138001380090", "13800138006", "13800138",     // 8-11
+        "13800138070"};                                               // 12
+    const std::vector<std::string_view> queries{
+        "QW12E6",       // QW12E7; QW12E8 and QW12E (one shorter) tie; QW1 is outside the window
+        "13800138009",  // 13800138000; six more at distance 1, the first five listed
+        "AB",           // no match, no alternatives
+        "13800138075",  // 13800138070 alone at distance 1 (the others are at 2)
+    };
+    const alternatives_list expected{
+        {0, 2, {1, 2, 0, 0, 0}},
+        {1, 6, {5, 6, 7, 8, 9}},
+    };
+    for (std::size_t q = 0; q < expected.size(); ++q) {
+        equal_alternatives plain = find_equal_alternatives_plain(queries[q], database);
+        plain.query = static_cast<std::uint32_t>(q);
+        EXPECT_EQ(plain, expected[q]) << queries[q];
+    }
+    using method = match_options::method;
+    using source = match_options::source;
+    for (const auto [how, candidates] :
+         {std::pair{method::scan, source::chosen}, std::pair{method::index, source::deletions},
+          std::pair{method::index, source::pieces}}) {
+        match_options options;
+        options.how = how;
+        options.candidates = candidates;
+        options.shape = {2, 1};
+        alternatives_list alternatives;
+        EXPECT_EQ(find_best_matches(queries, database, options, &alternatives),
+                  (std::vector<std::size_t>{0, 4, no_match, 12}));
+        EXPECT_EQ(alternatives, expected);
+    }
 }
 
 }  // namespace
