@@ -140,7 +140,7 @@ TEST(find_best_matches, counts_and_lists_the_equally_near_alternatives) {
     }
     using method = match_options::method;
     using source = match_options::source;
-    for (const auto [how, candidates] :
+    for (const auto& [how, candidates] :
          {std::pair{method::scan, source::chosen}, std::pair{method::index, source::deletions},
           std::pair{method::index, source::pieces}}) {
         match_options options;
