@@ -82,6 +82,7 @@ std::vector<std::size_t> find_best_matches(const std::vector<std::string_view>& 
     if (queries.size() >= UINT32_MAX) throw std::length_error("client list too long");
     const std::size_t threads = worker_count(options.threads);
     account_texts accounts{correct_accounts, measure_lengths(correct_accounts, threads)};
+    copy_into_slots(accounts);
 
     // A query that no database account comes within one code point of has no match: measuring
     // its length is all it costs, whatever else it is. The others are packed side by side, in
