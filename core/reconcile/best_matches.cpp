@@ -16,13 +16,13 @@ std::optional<std::size_t> best_matches::bound(std::size_t q, std::uint32_t posi
     std::size_t bound = limit;
     if (current != none) {
         const std::size_t distance = current >> 32;
-        if (position < static_cast<std::uint32_t>(current)) {
+        if (position < static_cast<std::uint32_t>(current) || equals_ != nullptr) {
+            // A later account that ties is measured only for the equally near ones.
             bound = distance;
         } else if (distance == 0) {
             return std::nullopt;
         } else {
-            // A later account that ties is measured only for the equally near ones.
-            bound = equals_ != nullptr ? distance : distance - 1;
+            bound = distance - 1;
         }
     }
     if (bound < closest) return std::nullopt;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/reconcile/bounded_distance.hpp"
 #include "core/reconcile/cache_warming.hpp"
 #include "core/reconcile/deletion_join.hpp"
 #include "core/reconcile/deletion_variants.hpp"
@@ -15,6 +16,7 @@
 #include "core/reconcile/nearest_match.hpp"
 #include "core/reconcile/parallel.hpp"
 #include "core/reconcile/piece_index.hpp"
+#include "core/reconcile/prepared_query.hpp"
 
 namespace quillmere {
 namespace {
@@ -94,6 +96,53 @@ void join_pass(match_batch& batch, std::span<const std::uint32_t> queries, unsig
     }
 }
 
+// Measures the candidates `found` (in increasing database order, all in the length window of
+// query q) against q within `distance`, knowing that none lies nearer than `closest`, up to
+// where no later account could beat (or tie, when equal matches are kept) what q has. The query
+// is this thread's alone during the pass and has no account yet: each candidate's bound follows
+// from the ones before it, without asking the shared record.
+void measure_in_order(match_batch& batch, std::uint32_t q, std::u32string_view query,
+                      std::span<const std::uint32_t> found, unsigned distance, std::size_t closest,
+                      prepared_query& prepared, std::u32string& scratch) {
+    // The candidates lie anywhere in memory: each one's text is asked for some candidates
+    // ahead of the one measured, so that the reads overlap.
+    constexpr std::size_t place_ahead = 16, text_ahead = 8;
+    const account_texts& accounts = batch.accounts;
+    for (std::size_t i = 0; i < std::min(place_ahead, found.size()); ++i) {
+        accounts.fetch_place(found[i]);
+    }
+    for (std::size_t i = 0; i < std::min(text_ahead, found.size()); ++i) {
+        accounts.fetch_text(found[i]);
+    }
+    // Accounts in slots are all ASCII.
+    const bool all_ascii = accounts.stride != 0;
+    const bool is_prepared = prepared.assign(query);
+    const bool ties = batch.best.keeps_equal_matches();
+    std::size_t bound = distance;
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        if (i + place_ahead < found.size()) accounts.fetch_place(found[i + place_ahead]);
+        if (i + text_ahead < found.size()) accounts.fetch_text(found[i + text_ahead]);
+        const std::string_view account = accounts.text(found[i]);
+        std::size_t measured;
+        if (all_ascii || is_ascii(account)) {
+            measured = is_prepared ? prepared.bounded_distance(account, bound)
+                                   : bounded_distance(query, account, bound);
+        } else {
+            measured = bounded_distance(query, decode_into(account, scratch), bound);
+        }
+        if (measured > bound) continue;
+        batch.best.record(q, measured, found[i]);
+        // Every later account must come nearer, or as near when equal matches are kept.
+        if (ties) {
+            bound = measured;
+        } else if (measured == 0 || measured - 1 < closest) {
+            break;
+        } else {
+            bound = measured - 1;
+        }
+    }
+}
+
 // Offers every candidate that the piece indexes find for the queries whose length (in
 // `queries`) has a piece shape in `methods`, in increasing database order, up to where no
 // later account could beat what the query has.
@@ -136,6 +185,7 @@ void piece_pass(match_batch& batch, const length_groups& accounts, const length_
         std::u32string query_points, account_points;
         prefix_hashes hashes;
         std::vector<std::uint32_t> found;
+        prepared_query prepared;
         for (std::size_t i = begin; i < end; ++i) {
             const std::uint32_t q = work[i].query;
             const std::u32string_view query = decode_into(batch.queries.text(q), query_points);
@@ -146,24 +196,7 @@ void piece_pass(match_batch& batch, const length_groups& accounts, const length_
             }
             std::sort(found.begin(), found.end());
             found.erase(std::unique(found.begin(), found.end()), found.end());
-            // The candidates lie anywhere in memory: where each text is, and then the text,
-            // are asked for ahead, all at once, so that the reads overlap.
-            const std::span<const std::uint32_t> ends = batch.accounts.list.ends();
-            const char* text = batch.accounts.list.text().data();
-            for (std::uint32_t p : found) {
-                prefetch(&ends[p]);
-                prefetch(&batch.accounts.lengths[p]);
-            }
-            for (std::uint32_t p : found) prefetch(text + std::max<std::uint32_t>(ends[p], 1) - 1);
-            for (std::uint32_t p : found) {
-                if (!batch.best.bound(q, p, distance, closest)) {
-                    // Accounts after the best one must come nearer, and none can.
-                    if (p > batch.best.position(q)) break;
-                    continue;
-                }
-                offer_candidate(batch.best, q, query, distance, closest, batch.accounts, p,
-                                account_points);
-            }
+            measure_in_order(batch, q, query, found, distance, closest, prepared, account_points);
         }
     });
 }

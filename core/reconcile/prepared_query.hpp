@@ -1,0 +1,110 @@
+#pragma once
+
+#include <array>
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace quillmere {
+
+// One ASCII query measured against many ASCII accounts within a bound of at most two, by bit
+// operations on the query's places of each code point: no branch depends on the texts, where
+// the edit sequences of bounded_distance mispredict one at nearly every mismatch.
+//
+// First a quick test turns most accounts away. Within k edits, every code point of either text
+// is edited or equal to a code point of the other at most k places from its own (no more than
+// k edits lie before it); an account in which more than k code points, or against which more
+// than k code points of the query, have no equal within k places lies farther than k. The
+// others are measured exactly, 64 cells of the distance table at a time: the bit-parallel
+// algorithm of Myers ("A fast bit-vector algorithm for approximate string matching based on
+// dynamic programming", JACM 1999), in Hyyrö's form for the distance between whole texts ("A
+// bit-vector algorithm for computing Levenshtein and Damerau edit distances", 2003).
+class prepared_query {
+  public:
+    // Queries up to this many code points are prepared (the band of the quick test is kept in
+    // the same 64 bits); the bound is at most `widest`.
+    static constexpr std::size_t longest = 60;
+    static constexpr std::size_t widest = 2;
+
+    // Prepares `query` (code points); false, and nothing kept, when it is empty, longer than
+    // `longest` or not all ASCII.
+    template <class Text>
+    bool assign(Text query) {
+        for (std::size_t half = 0; half < 2; ++half) {
+            for (std::uint64_t used = used_[half]; used != 0; used &= used - 1) {
+                places_[half * 64 + static_cast<std::size_t>(__builtin_ctzll(used))] = 0;
+            }
+            used_[half] = 0;
+        }
+        length_ = 0;
+        if (query.empty() || query.size() > longest) return false;
+        for (const auto c : query) {
+            if (static_cast<std::uint32_t>(c) >= places_.size()) return false;
+        }
+        for (std::size_t i = 0; i < query.size(); ++i) {
+            const auto c = static_cast<std::uint32_t>(query[i]);
+            places_[c] |= std::uint64_t{1} << (i + widest);
+            used_[c / 64] |= std::uint64_t{1} << (c % 64);
+        }
+        length_ = query.size();
+        return true;
+    }
+
+    // The distance from the query to the ASCII `account` when it is at most `bound` (at most
+    // widest), else bound + 1.
+    std::size_t bounded_distance(std::string_view account, std::size_t bound) const {
+        assert(length_ > 0 && bound <= widest);
+        if (account.size() > length_ + bound || length_ > account.size() + bound) {
+            return bound + 1;
+        }
+        return may_be_within(account, bound) ? distance(account, bound) : bound + 1;
+    }
+
+  private:
+    std::uint64_t places_of(char c) const { return places_[static_cast<unsigned char>(c) & 0x7F]; }
+
+    bool may_be_within(std::string_view account, std::size_t bound) const {
+        // The query's places within `bound` of the account's place j, moved up by widest.
+        std::uint64_t band = ((std::uint64_t{1} << (2 * bound + 1)) - 1) << (widest - bound);
+        std::uint64_t matched = 0;
+        std::size_t lone = 0;  // code points of the account without an equal in the band
+        for (const char c : account) {
+            const std::uint64_t equal = places_of(c) & band;
+            matched |= equal;
+            lone += equal == 0;
+            band <<= 1;
+        }
+        // The query's code points without an equal in the band: at most `bound` of them.
+        std::uint64_t unmatched = (((std::uint64_t{1} << length_) - 1) << widest) & ~matched;
+        for (std::size_t i = 0; i < bound; ++i) unmatched &= unmatched - 1;
+        return lone <= bound && unmatched == 0;
+    }
+
+    // The distance table's last row, column by column: the vertical differences of each
+    // column (+1 and -1) as bits, the distance at the last row counted along.
+    std::size_t distance(std::string_view account, std::size_t bound) const {
+        const std::uint64_t last = std::uint64_t{1} << (length_ - 1);
+        std::uint64_t up = ~std::uint64_t{0}, down = 0;
+        std::size_t distance = length_;
+        for (const char c : account) {
+            const std::uint64_t equal = places_of(c) >> widest;
+            const std::uint64_t diagonal = (((equal & up) + up) ^ up) | equal | down;
+            std::uint64_t right_up = down | ~(diagonal | up);
+            std::uint64_t right_down = diagonal & up;
+            distance += (right_up & last) != 0;
+            distance -= (right_down & last) != 0;
+            right_up = (right_up << 1) | 1;
+            right_down <<= 1;
+            up = right_down | ~(diagonal | right_up);
+            down = right_up & diagonal;
+        }
+        return distance <= bound ? distance : bound + 1;
+    }
+
+    std::array<std::uint64_t, 128> places_{};
+    std::array<std::uint64_t, 2> used_{};  // which entries of places_ are set
+    std::size_t length_ = 0;
+};
+
+}  // namespace quillmere
