@@ -154,5 +154,27 @@ TEST(find_best_matches, counts_and_lists_the_equally_near_alternatives) {
     }
 }
 
+// The programs never hold the same database account twice, but the matcher takes any list: a
+// query that is an account held twice ties at distance 0, as the plain procedure counts it.
+TEST(find_best_matches, an_account_held_twice_ties_at_distance_zero) {
+    const packed_accounts database{"13800138001", "13800138000", "13800138000"};
+    const std::vector<std::string_view> queries{"13800138000"};
+    equal_alternatives plain = find_equal_alternatives_plain(queries[0], database);
+    ASSERT_EQ(plain, (equal_alternatives{0, 1, {2, 0, 0, 0, 0}}));
+    using method = match_options::method;
+    using source = match_options::source;
+    for (const auto& [how, candidates] :
+         {std::pair{method::scan, source::chosen}, std::pair{method::index, source::deletions},
+          std::pair{method::index, source::pieces}}) {
+        match_options options;
+        options.how = how;
+        options.candidates = candidates;
+        alternatives_list alternatives;
+        EXPECT_EQ(find_best_matches(queries, database, options, &alternatives),
+                  std::vector<std::size_t>{1});
+        EXPECT_EQ(alternatives, alternatives_list{plain});
+    }
+}
+
 }  // namespace
 }  // namespace quillmere
