@@ -23,17 +23,22 @@ constexpr double lookup_cost = 15;
 constexpr double verify_cost = 40;
 
 // The candidates a piece index would give are counted on an index of some accounts of a
-// length and this many queries, spread over their lists, and scaled up: as many accounts as
-// hold about sampled_code_points code points, within the bounds below. Planning must cost
-// little beside the pass, for accounts of thousands of code points too.
+// length and some queries, spread over their lists, and scaled up: as many accounts (or
+// queries) as hold about sampled_code_points code points, within the bounds below, and at most
+// one in `thinning` of a short list. Planning must cost little beside the pass, for accounts
+// of thousands of code points too, and for lists of a few thousand accounts, whose pass costs
+// little more than building one index on all of them.
 constexpr std::size_t sampled_code_points = std::size_t{1} << 18;
 constexpr std::size_t fewest_sampled_accounts = 64;
 constexpr std::size_t most_sampled_accounts = 2048;
-constexpr std::size_t sampled_queries = 64;
+constexpr std::size_t most_sampled_queries = 64;
+constexpr std::size_t thinning = 16;
+constexpr std::size_t fewest_sampled = 8;
 
-std::size_t accounts_to_sample(std::uint32_t length) {
-    return std::clamp<std::size_t>(sampled_code_points / std::max<std::uint32_t>(length, 1),
-                                   fewest_sampled_accounts, most_sampled_accounts);
+std::size_t items_to_sample(std::uint32_t length, std::size_t items, std::size_t most) {
+    const std::size_t by_length = std::clamp<std::size_t>(
+        sampled_code_points / std::max<std::uint32_t>(length, 1), fewest_sampled_accounts, most);
+    return std::min(by_length, std::max(items / thinning, fewest_sampled));
 }
 
 // The shapes weighed for each number of edits: few long pieces for accounts that differ all
@@ -109,12 +114,17 @@ class cost_model {
                 return piece_index::fits(shape, built_for, l);
             });
             if (!fits) continue;
+            // What building the indexes costs is known without a sample: a shape that costs
+            // that much already is passed over before its samples are indexed.
             double cost = 0;
             for (std::uint32_t l : met) {
-                const sampled_index& sample = sample_index(l, shape);
                 if (!indexed_.contains(index_name(l, shape))) {
                     cost += key_cost * accounts(l) * static_cast<double>(subsets_of(shape) + 1);
                 }
+            }
+            if (cost >= best) continue;
+            for (std::uint32_t l : met) {
+                const sampled_index& sample = sample_index(l, shape);
                 const double within = (best - cost) / std::max(queries, 1.0) / verify_cost;
                 cost += queries *
                         (lookup_cost * static_cast<double>(sample.index->lookups(length, edits_)) +
@@ -152,7 +162,7 @@ class cost_model {
         if (!slot.index) {
             const std::span<const std::uint32_t> group = accounts_.of(length);
             const std::vector<std::uint32_t> sample =
-                spread_sample(group, accounts_to_sample(length));
+                spread_sample(group, items_to_sample(length, group.size(), most_sampled_accounts));
             slot.index = std::make_unique<piece_index>(database_, sample, length, shape, edits_,
                                                        hot_count_, 1, group.size());
             slot.accounts = sample.size();
@@ -165,19 +175,15 @@ class cost_model {
     // stops (the way is too dear already).
     double sampled_candidates(std::uint32_t length, std::uint32_t account_length,
                               const sampled_index& sample, double most) {
-        const std::vector<std::uint32_t> queries =
-            spread_sample(queries_.of(length), sampled_queries);
-        std::u32string points;
-        prefix_hashes hashes;
+        const std::vector<std::u32string>& queries = sample_queries(length);
         std::vector<std::uint32_t> found;
         const double group = accounts(account_length);
         const double scale = group / static_cast<double>(std::max<std::size_t>(sample.accounts, 1));
         std::size_t total = 0, counted = 0;
-        for (std::uint32_t q : queries) {
-            const std::u32string_view query = decode_into(query_texts_.text(q), points);
-            hashes.assign(query);
+        for (const std::u32string& query : queries) {
+            hashes_.assign(query);
             found.clear();
-            sample.index->find_candidates(query, hashes, edits_, found);
+            sample.index->find_candidates(query, hashes_, edits_, found);
             std::sort(found.begin(), found.end());
             total +=
                 static_cast<std::size_t>(std::unique(found.begin(), found.end()) - found.begin());
@@ -186,7 +192,21 @@ class cost_model {
                 break;
             }
         }
-        return static_cast<double>(total) / static_cast<double>(counted) * scale;
+        return static_cast<double>(total) / static_cast<double>(std::max<std::size_t>(counted, 1)) *
+               scale;
+    }
+
+    // Some queries of `length`, decoded once for every shape weighed.
+    const std::vector<std::u32string>& sample_queries(std::uint32_t length) {
+        std::vector<std::u32string>& sample = query_samples_[length];
+        if (!sample.empty()) return sample;
+        const std::span<const std::uint32_t> group = queries_.of(length);
+        std::u32string points;
+        for (std::uint32_t q :
+             spread_sample(group, items_to_sample(length, group.size(), most_sampled_queries))) {
+            sample.emplace_back(decode_into(query_texts_.text(q), points));
+        }
+        return sample;
     }
 
     const account_texts& query_texts_;
@@ -198,6 +218,8 @@ class cost_model {
     std::set<std::uint32_t> joined_;  // database lengths the join takes in already
     built_indexes indexed_;           // indexes built already
     std::map<index_name_type, sampled_index> samples_;
+    std::map<std::uint32_t, std::vector<std::u32string>> query_samples_;
+    prefix_hashes hashes_;
 };
 
 }  // namespace

@@ -15,11 +15,13 @@ namespace quillmere {
 namespace {
 
 // The cut and the hot values are read off at most this many accounts, spread over the group,
-// and fewer long ones (as many as hold about sample_code_points code points, 128 at least):
-// any cut and any hot values find every candidate, these only make the index selective.
+// and fewer long ones (as many as hold about sample_code_points code points, 128 at least),
+// and one in four of a small group: any cut and any hot values find every candidate, these
+// only make the index selective, and reading them must cost little beside the index.
 constexpr std::size_t sample_size = 4096;
 constexpr std::size_t sample_code_points = std::size_t{1} << 20;
 constexpr std::size_t fewest_sampled = 128;
+constexpr std::size_t thinning = 4;
 // At most this many hot values per piece.
 constexpr std::size_t most_hot = 8;
 // No shape with more keys per account than this is used.
@@ -53,11 +55,13 @@ std::pair<std::size_t, std::size_t> piece_of(std::size_t length, std::size_t seg
     return {short_count * shorter + (s - short_count) * (shorter + 1), shorter + 1};
 }
 
-// Every `step`-th account of the group of accounts `length` code points long, at most
-// sample_size of them.
+// Accounts spread evenly over the group of accounts `length` code points long, as many as the
+// bounds above allow.
 std::vector<std::uint32_t> sample_of(std::span<const std::uint32_t> group, std::size_t length) {
-    const std::size_t most = std::clamp<std::size_t>(
-        sample_code_points / std::max<std::size_t>(length, 1), fewest_sampled, sample_size);
+    const std::size_t most =
+        std::min(std::clamp<std::size_t>(sample_code_points / std::max<std::size_t>(length, 1),
+                                         fewest_sampled, sample_size),
+                 std::max(group.size() / thinning, fewest_sampled));
     const std::size_t step = std::max<std::size_t>(1, group.size() / most);
     std::vector<std::uint32_t> sample;
     for (std::size_t i = 0; i < group.size() && sample.size() < most; i += step) {
@@ -112,7 +116,8 @@ piece_index::piece_index(const account_texts& accounts, std::span<const std::uin
     const std::vector<std::uint32_t> sample = sample_of(group, length);
     std::vector<std::u32string> texts;
     texts.reserve(sample.size());
-    for (std::uint32_t p : sample) texts.push_back(utf8::decode(accounts.text(p)));
+    std::u32string points;
+    for (std::uint32_t p : sample) texts.emplace_back(decode_into(accounts.text(p), points));
 
     // The cut: what nearly all the accounts share at either end is left out, keeping at least
     // two code points per piece.
@@ -161,8 +166,7 @@ piece_index::piece_index(const account_texts& accounts, std::span<const std::uin
         const auto hash_pieces = [&](auto text) {
             for (std::size_t j = 0; j < pieces_.size(); ++j) {
                 const auto value = text.substr(pieces_[j].start, pieces_[j].length);
-                std::uint64_t hash = 0;
-                for (const auto c : value) hash = hash * hash_base + (code_point(c) + 1);
+                const std::uint64_t hash = hash_of(value);
                 piece_hashes[j] = hash;
                 hot[j] = hot_value_of(j, hash, value);
                 if (hot[j] == not_hot) marked |= std::uint32_t{1} << j;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 // Polynomial hashes of code point texts, mod 2^64: c_0 … c_(n-1) hashes to the sum of
@@ -12,6 +13,29 @@
 namespace quillmere {
 
 inline constexpr std::uint64_t hash_base = 0x9E3779B97F4A7C15ULL;  // odd: invertible mod 2^64
+
+// The hash of a whole text (code points, or bytes that are ASCII), four code points at a time:
+// the products of the four do not wait on one another, where one code point at a time waits
+// for each multiplication in turn.
+template <class Text>
+std::uint64_t hash_of(Text text) {
+    constexpr std::uint64_t base2 = hash_base * hash_base;
+    constexpr std::uint64_t base3 = base2 * hash_base;
+    constexpr std::uint64_t base4 = base3 * hash_base;
+    const auto term = [&](std::size_t i) {
+        return static_cast<std::uint64_t>(
+                   static_cast<std::make_unsigned_t<typename Text::value_type>>(text[i])) +
+               1;
+    };
+    std::uint64_t hash = 0;
+    std::size_t i = 0;
+    for (; i + 4 <= text.size(); i += 4) {
+        hash = hash * base4 + term(i) * base3 + term(i + 1) * base2 + term(i + 2) * hash_base +
+               term(i + 3);
+    }
+    for (; i < text.size(); ++i) hash = hash * hash_base + term(i);
+    return hash;
+}
 
 // The hashes of every prefix of one text at a time, and the powers of the base up to its length.
 class prefix_hashes {

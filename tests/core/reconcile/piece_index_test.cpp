@@ -238,5 +238,19 @@ TEST_P(piece_index_shared_text, stays_selective_and_finds_the_account_a_typo_cam
 
 INSTANTIATE_TEST_SUITE_P(table, piece_index_shared_text, ::testing::ValuesIn(shared_shapes()));
 
+// An account's pieces are hashed whole, four code points at a time, and a query's from its
+// prefix hashes: for every length and either kind of text, the same hash.
+TEST(polynomial_hash, a_whole_text_hashes_as_its_prefix) {
+    std::mt19937 random(5);
+    prefix_hashes hashes;
+    for (std::size_t length = 0; length <= 13; ++length) {
+        const std::string text = random_text(random, length);
+        const std::u32string points(text.begin(), text.end());
+        hashes.assign(points);
+        EXPECT_EQ(hash_of(std::string_view(text)), hashes.prefix(length)) << text;
+        EXPECT_EQ(hash_of(std::u32string_view(points)), hashes.prefix(length)) << text;
+    }
+}
+
 }  // namespace
 }  // namespace quillmere
