@@ -12,13 +12,15 @@ namespace quillmere {
 // operations on the query's places of each code point: no branch depends on the texts, where
 // the edit sequences of bounded_distance mispredict one at nearly every mismatch.
 //
-// First a quick test turns most accounts away. Within k edits, every code point of either text
-// is edited or equal to a code point of the other at most k places from its own (no more than
-// k edits lie before it); an account in which more than k code points, or against which more
-// than k code points of the query, have no equal within k places lies farther than k. The
-// others are measured exactly, 64 cells of the distance table at a time: the bit-parallel
-// algorithm of Myers ("A fast bit-vector algorithm for approximate string matching based on
-// dynamic programming", JACM 1999), in Hyyrö's form for the distance between whole texts ("A
+// First a quick test turns most accounts away. An alignment within k edits of texts whose
+// lengths differ by d (the account's less the query's) inserts i and deletes i - d code points,
+// 2i - d <= k, so it pairs each code point of the query with one of the account between
+// -(k - d) / 2 and (k + d) / 2 places from its own: a code point of either text that has no
+// equal there is edited. An account in which more than k code points, or against which more
+// than k code points of the query, have no equal in that band lies farther than k. The others
+// are measured exactly, 64 cells of the distance table at a time: the bit-parallel algorithm of
+// Myers ("A fast bit-vector algorithm for approximate string matching based on dynamic
+// programming", JACM 1999), in Hyyrö's form for the distance between whole texts ("A
 // bit-vector algorithm for computing Levenshtein and Damerau edit distances", 2003).
 class prepared_query {
   public:
@@ -64,9 +66,12 @@ class prepared_query {
   private:
     std::uint64_t places_of(char c) const { return places_[static_cast<unsigned char>(c) & 0x7F]; }
 
+    // The lengths differ by at most `bound`.
     bool may_be_within(std::string_view account, std::size_t bound) const {
-        // The query's places within `bound` of the account's place j, moved up by widest.
-        std::uint64_t band = ((std::uint64_t{1} << (2 * bound + 1)) - 1) << (widest - bound);
+        const std::size_t ahead = (bound + account.size() - length_) / 2;   // (k + d) / 2
+        const std::size_t behind = (bound + length_ - account.size()) / 2;  // (k - d) / 2
+        // The query's places that the account's place j may be paired with, moved up by widest.
+        std::uint64_t band = ((std::uint64_t{1} << (ahead + behind + 1)) - 1) << (widest - ahead);
         std::uint64_t matched = 0;
         std::size_t lone = 0;  // code points of the account without an equal in the band
         for (const char c : account) {
