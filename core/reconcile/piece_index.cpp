@@ -8,7 +8,6 @@
 #include <type_traits>
 #include <unordered_map>
 
-#include "core/accounts/utf8.hpp"
 #include "core/reconcile/cache_warming.hpp"
 
 namespace quillmere {
