@@ -116,6 +116,22 @@ TEST(find_best_matches, an_empty_database_account_is_measured_like_any_other) {
     EXPECT_EQ(find_best_matches(queries, database, scan), plain);
 }
 
+// The scan, the deletion join and the piece indexes (of two pieces where they fit).
+std::vector<match_options> every_way() {
+    using method = match_options::method;
+    using source = match_options::source;
+    std::vector<match_options> ways;
+    for (const auto& [how, candidates] :
+         {std::pair{method::scan, source::chosen}, std::pair{method::index, source::deletions},
+          std::pair{method::index, source::pieces}}) {
+        match_options& options = ways.emplace_back();
+        options.how = how;
+        options.candidates = candidates;
+        options.shape = {2, 1};
+    }
+    return ways;
+}
+
 // The equally near alternatives, known by hand, by every path and by the plain procedure.
 TEST(find_best_matches, counts_and_lists_the_equally_near_alternatives) {
     const packed_accounts database{
@@ -138,15 +154,7 @@ TEST(find_best_matches, counts_and_lists_the_equally_near_alternatives) {
         plain.query = static_cast<std::uint32_t>(q);
         EXPECT_EQ(plain, expected[q]) << queries[q];
     }
-    using method = match_options::method;
-    using source = match_options::source;
-    for (const auto& [how, candidates] :
-         {std::pair{method::scan, source::chosen}, std::pair{method::index, source::deletions},
-          std::pair{method::index, source::pieces}}) {
-        match_options options;
-        options.how = how;
-        options.candidates = candidates;
-        options.shape = {2, 1};
+    for (const match_options& options : every_way()) {
         alternatives_list alternatives;
         EXPECT_EQ(find_best_matches(queries, database, options, &alternatives),
                   (std::vector<std::size_t>{0, 4, no_match, 12}));
@@ -161,14 +169,7 @@ TEST(find_best_matches, an_account_held_twice_ties_at_distance_zero) {
     const std::vector<std::string_view> queries{"13800138000"};
     equal_alternatives plain = find_equal_alternatives_plain(queries[0], database);
     ASSERT_EQ(plain, (equal_alternatives{0, 1, {2, 0, 0, 0, 0}}));
-    using method = match_options::method;
-    using source = match_options::source;
-    for (const auto& [how, candidates] :
-         {std::pair{method::scan, source::chosen}, std::pair{method::index, source::deletions},
-          std::pair{method::index, source::pieces}}) {
-        match_options options;
-        options.how = how;
-        options.candidates = candidates;
+    for (const match_options& options : every_way()) {
         alternatives_list alternatives;
         EXPECT_EQ(find_best_matches(queries, database, options, &alternatives),
                   std::vector<std::size_t>{1});
