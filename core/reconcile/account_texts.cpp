@@ -33,7 +33,8 @@ void copy_into_slots(account_texts& texts) {
     for (std::size_t i = 0; i < count; ++i) {
         if (!is_ascii(texts.list[i])) return;
     }
-    texts.slots.resize(stride * count);
+    texts.slots.resize(stride * count + account_texts::slot_padding);
+    std::fill(texts.slots.end() - account_texts::slot_padding, texts.slots.end(), '\0');
     for (std::size_t i = 0; i < count; ++i) {
         const std::string_view text = texts.list[i];
         char* slot = texts.slots.data() + i * stride;

@@ -22,9 +22,11 @@ struct account_texts {
     const packed_accounts& list;
     std::vector<std::uint32_t> lengths;
     // Where copy_into_slots made them: every text again, in a slot of `stride` bytes (its
-    // length in a byte, then the text). The matcher reads its candidates' texts at random,
-    // and one read where the slot's place is known costs less than reading where the text
-    // ends in the list, and then the text.
+    // length in a byte, then the text), and slot_padding bytes after the last, so that 16 bytes
+    // can be read from the start of any text. The matcher reads its candidates' texts at
+    // random, and one read where the slot's place is known costs less than reading where the
+    // text ends in the list, and then the text.
+    static constexpr std::size_t slot_padding = 16;
     uninitialized_vector<char> slots{};
     std::size_t stride = 0;  // 0: no slots
 

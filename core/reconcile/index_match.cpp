@@ -114,7 +114,7 @@ void measure_in_order(match_batch& batch, std::uint32_t q, std::u32string_view q
     for (std::size_t i = 0; i < std::min(text_ahead, found.size()); ++i) {
         accounts.fetch_text(found[i]);
     }
-    // Accounts in slots are all ASCII.
+    // Accounts in slots are all ASCII, and can be read 16 bytes at a time.
     const bool all_ascii = accounts.stride != 0;
     const bool is_prepared = prepared.assign(query);
     const bool ties = batch.best.keeps_equal_matches();
@@ -125,7 +125,7 @@ void measure_in_order(match_batch& batch, std::uint32_t q, std::u32string_view q
         const std::string_view account = accounts.text(found[i]);
         std::size_t measured;
         if (all_ascii || is_ascii(account)) {
-            measured = is_prepared ? prepared.bounded_distance(account, bound)
+            measured = is_prepared ? prepared.bounded_distance(account, bound, all_ascii)
                                    : bounded_distance(query, account, bound);
         } else {
             measured = bounded_distance(query, decode_into(account, scratch), bound);

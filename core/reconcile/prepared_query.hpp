@@ -1,10 +1,15 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 namespace quillmere {
 
@@ -50,17 +55,31 @@ class prepared_query {
             used_[c / 64] |= std::uint64_t{1} << (c % 64);
         }
         length_ = query.size();
+        short_bytes_.fill(static_cast<char>(0xFF));  // equal to no ASCII code point
+        for (std::size_t i = 0; i < std::min(query.size(), short_text); ++i) {
+            short_bytes_[short_text + i] = static_cast<char>(query[i]);
+        }
         return true;
     }
 
+    // Accounts whose memory can be read this far from their first byte, past their end, may be
+    // tested 16 code points at once when they and the query are no longer.
+    static constexpr std::size_t short_text = 16;
+
     // The distance from the query to the ASCII `account` when it is at most `bound` (at most
-    // widest), else bound + 1.
-    std::size_t bounded_distance(std::string_view account, std::size_t bound) const {
+    // widest), else bound + 1. With `readable_ahead`, short_text bytes can be read from the
+    // account's first byte on.
+    std::size_t bounded_distance(std::string_view account, std::size_t bound,
+                                 bool readable_ahead = false) const {
         assert(length_ > 0 && bound <= widest);
         if (account.size() > length_ + bound || length_ > account.size() + bound) {
             return bound + 1;
         }
-        return may_be_within(account, bound) ? distance(account, bound) : bound + 1;
+        const bool at_once =
+            readable_ahead && length_ <= short_text && account.size() <= short_text;
+        const bool may =
+            at_once ? may_be_within_at_once(account, bound) : may_be_within(account, bound);
+        return may ? distance(account, bound) : bound + 1;
     }
 
   private:
@@ -84,6 +103,37 @@ class prepared_query {
         std::uint64_t unmatched = (((std::uint64_t{1} << length_) - 1) << widest) & ~matched;
         for (std::size_t i = 0; i < bound; ++i) unmatched &= unmatched - 1;
         return lone <= bound && unmatched == 0;
+    }
+
+    // may_be_within for an account and a query of at most short_text code points, the account
+    // compared with the query moved by each place of the band at once.
+    bool may_be_within_at_once(std::string_view account, std::size_t bound) const {
+#if defined(__SSE2__) || defined(_M_X64)
+        const auto ahead = static_cast<long>((bound + account.size() - length_) / 2);
+        const auto behind = static_cast<long>((bound + length_ - account.size()) / 2);
+        const __m128i text = _mm_loadu_si128(reinterpret_cast<const __m128i*>(account.data()));
+        const unsigned in_account = (1u << account.size()) - 1;
+        unsigned matched = 0, matched_query = 0;
+        for (long shift = -behind; shift <= ahead; ++shift) {
+            // Lane j: the account's code point j against the query's j - shift.
+            const __m128i query = _mm_loadu_si128(
+                reinterpret_cast<const __m128i*>(short_bytes_.data() + short_text - shift));
+            const unsigned equal =
+                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(text, query))) & in_account;
+            matched |= equal;
+            matched_query |= shift >= 0 ? equal >> shift : equal << -shift;
+        }
+        // At most `bound` code points of either text without an equal in the band.
+        unsigned lone = in_account & ~matched;
+        unsigned unmatched = ((1u << length_) - 1) & ~matched_query;
+        for (std::size_t i = 0; i < bound; ++i) {
+            lone &= lone - 1;
+            unmatched &= unmatched - 1;
+        }
+        return lone == 0 && unmatched == 0;
+#else
+        return may_be_within(account, bound);
+#endif
     }
 
     // The distance table's last row, column by column: the vertical differences of each
@@ -110,6 +160,9 @@ class prepared_query {
     std::array<std::uint64_t, 128> places_{};
     std::array<std::uint64_t, 2> used_{};  // which entries of places_ are set
     std::size_t length_ = 0;
+    // A short query's code points as bytes, from short_text on; all around, bytes that equal no
+    // ASCII code point, as far as the widest band reads.
+    std::array<char, 2 * short_text + widest + short_text> short_bytes_{};
 };
 
 }  // namespace quillmere

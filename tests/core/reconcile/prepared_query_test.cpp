@@ -14,6 +14,20 @@ namespace {
 
 std::u32string points(std::string_view text) { return {text.begin(), text.end()}; }
 
+// Both ways of testing: one code point at a time, and (where the texts are short enough) 16 at
+// once, from a buffer that may be read past the account's end, as the matcher's slots can.
+void expect_distance(const prepared_query& prepared, std::string_view query,
+                     std::string_view account, std::size_t bound, std::size_t expected) {
+    EXPECT_EQ(prepared.bounded_distance(account, bound), expected)
+        << query << " / " << account << " bound " << bound;
+    std::string readable(account);
+    readable.append(prepared_query::short_text, '0');
+    EXPECT_EQ(prepared.bounded_distance(std::string_view(readable).substr(0, account.size()), bound,
+                                        true),
+              expected)
+        << query << " / " << account << " bound " << bound << ", read ahead";
+}
+
 // Every text of up to `longest` characters over a three-letter alphabet.
 std::vector<std::string> all_texts(std::size_t longest) {
     std::vector<std::string> texts{""};
@@ -35,21 +49,25 @@ TEST(prepared_query, agrees_with_the_full_table_up_to_the_bound) {
         for (const std::string& account : texts) {
             const std::size_t full = levenshtein_distance(query, account);
             for (std::size_t bound = 0; bound <= 2; ++bound) {
-                ASSERT_EQ(prepared.bounded_distance(account, bound), std::min(full, bound + 1))
-                    << query << " / " << account << " bound " << bound;
+                expect_distance(prepared, query, account, bound, std::min(full, bound + 1));
             }
+            if (::testing::Test::HasFailure()) return;
         }
     }
 }
 
 // Queries up to the longest, against accounts a few edits away that may be two longer still:
-// the bands and the distance table's last row sit at the top of the 64 bits.
+// the bands and the distance table's last row sit at the top of the 64 bits; and queries
+// around the longest that are tested 16 code points at once.
 TEST(prepared_query, long_queries_and_edits_anywhere) {
     std::mt19937 random(17);
     const std::string alphabet = "0123";
     prepared_query prepared;
     for (int round = 0; round < 3000; ++round) {
-        std::string query(prepared_query::longest - random() % 4, ' ');
+        // Every other query is short: 14 to 17 code points, around the length tested at once.
+        const std::size_t length = round % 2 == 0 ? prepared_query::longest - random() % 4
+                                                  : prepared_query::short_text - 2 + random() % 4;
+        std::string query(length, ' ');
         for (char& c : query) c = alphabet[random() % alphabet.size()];
         ASSERT_TRUE(prepared.assign(points(query)));
         std::string account = query;
@@ -69,9 +87,9 @@ TEST(prepared_query, long_queries_and_edits_anywhere) {
         }
         const std::size_t full = levenshtein_distance(query, account);
         for (std::size_t bound = 0; bound <= 2; ++bound) {
-            ASSERT_EQ(prepared.bounded_distance(account, bound), std::min(full, bound + 1))
-                << query << " / " << account << " bound " << bound;
+            expect_distance(prepared, query, account, bound, std::min(full, bound + 1));
         }
+        if (::testing::Test::HasFailure()) return;
     }
 }
 
