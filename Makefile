@@ -20,6 +20,11 @@ test: build
 install: build
 	scripts/install-program "$(PREFIX)"
 
+# Removes what make install put under PREFIX (below DESTDIR), as listed in the prefix.
+.PHONY: uninstall
+uninstall:
+	scripts/install-program --uninstall "$(PREFIX)"
+
 # PNG pictures of the two windows, rendered offscreen into build/screenshots/ to look at.
 screenshots: build
 	mkdir -p build/screenshots

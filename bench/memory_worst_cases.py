@@ -120,6 +120,9 @@ CASES = {
     "fdfa_sample.csv": lambda p: p.write_text(
         "账号\n" + "".join(f"{i}{FDFA * 349000}\n" for i in range(100)), encoding="utf-8"),
     "distinct_5char_10M.txt": lambda p: distinct_short_lines(p, 10_000_000),
+    # one account on every line, millions of times: no room may be taken per line
+    "repeated_line_960MB.txt": lambda p: repeated(p, b"AB12CD34\n", 960 * 10**6),
+    "repeated_row_200MB.csv": lambda p: repeated(p, b"AB12CD34\n", 200 * 10**6, "账号\n".encode()),
     "empty_strings_16M.xlsx": lambda p: workbook(p, shared_column(1), ("" for _ in range(1 << 24))),
     "fdfa_3000_inline.xlsx": lambda p: workbook(
         p, inline_column(f"{i}" + FDFA * 32755 for i in range(3000))),

@@ -3,8 +3,10 @@
 #include <optional>
 #include <string_view>
 
+#include "cli/list_notes.hpp"
 #include "cli/output.hpp"
 #include "cli/replacement_file.hpp"
+#include "cli/utf8_path.hpp"
 #include "core/accounts/load_accounts.hpp"
 #include "core/app_state.hpp"
 #include "core/check.hpp"
@@ -48,21 +50,45 @@ void print_text(const std::vector<result_row>& rows, const check_request& reques
     out.finish();
 }
 
-// Loads one list and hands it to `store`; on any failure prints `failure_prefix` and the reason.
+// Loads one list, hands it to `store` and keeps its notes; on any failure prints "导入", the
+// list's name, "失败：" and the reason.
 template <class Store>
-bool load_list(const std::filesystem::path& file, std::string_view failure_prefix, Store store) {
+bool load_list(const std::filesystem::path& file, std::string_view list_name, list_notes& notes,
+               Store store) {
     try {
-        store(load_accounts(file));
+        account_list list = load_accounts(file);
+        notes = notes_of(list);
+        store(std::move(list));
         return true;
     } catch (...) {
-        print_error_line(std::string(failure_prefix) + describe_current_exception());
+        print_error_line("导入" + std::string(list_name) + "失败：" + describe_current_exception());
         return false;
     }
+}
+
+constexpr std::string_view database_name = "数据库号码";
+constexpr std::string_view client_name = "客户提交号码";
+
+// The result file is one of the lists: writing it would destroy that list. Same file also
+// through another name, a link or a hard link.
+std::optional<std::string_view> list_at(const std::filesystem::path& result,
+                                        const check_request& request) {
+    std::error_code ec;
+    if (std::filesystem::equivalent(result, request.database, ec)) return database_name;
+    if (std::filesystem::equivalent(result, request.client, ec)) return client_name;
+    return std::nullopt;
 }
 
 }  // namespace
 
 int run_check_command(const check_request& request) {
+    if (request.file) {
+        if (const auto list = list_at(request.file->path, request)) {
+            return print_usage_error("结果文件“" + utf8_text(request.file->path) + "”就是" +
+                                     std::string(*list) + "文件，写出结果会覆盖它；请为 --output " +
+                                     "换一个文件名");
+        }
+    }
     // The result file's place is tried before the long work, and keeps an existing file
     // untouched until the new one is complete.
     std::optional<replacement_file> staged;
@@ -73,9 +99,10 @@ int run_check_command(const check_request& request) {
         return 1;
     }
     app_state state;
-    if (!load_list(request.database, "导入数据库号码失败：",
+    list_notes database_notes, client_notes;
+    if (!load_list(request.database, database_name, database_notes,
                    [&](account_list list) { set_correct_list(state, std::move(list)); }) ||
-        !load_list(request.client, "导入客户提交号码失败：",
+        !load_list(request.client, client_name, client_notes,
                    [&](account_list list) { set_client_list(state, std::move(list)); })) {
         return 1;
     }
@@ -87,12 +114,14 @@ int run_check_command(const check_request& request) {
     }
     try {
         if (staged) {
-            write_result_table(staged->temporary_path(), request.file->format, state.all_rows,
+            write_result_table(*staged, request.file->format, state.all_rows,
                                get_filtered_rows(state.all_rows, request.filter_mode));
             staged->commit();
         } else {
             print_text(state.all_rows, request);
         }
+        print_list_notes(database_notes, database_name);
+        print_list_notes(client_notes, client_name);
         print_error_line(summary_text(state));
     } catch (...) {
         print_error_line("写出结果失败：" + describe_current_exception());

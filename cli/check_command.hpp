@@ -26,9 +26,11 @@ struct check_request {
 };
 
 // quillmere-cli check DATABASE CLIENT: loads both lists, runs the check and prints one of the
-// clipboard texts on stdout, or writes the current view to a table file; the summary is the
-// last line on stderr. Every failure (a load, the check, the output, memory running out) is
-// one message on stderr and nothing on stdout. Returns the exit code.
+// clipboard texts on stdout, or writes the current view to a table file; on stderr the column
+// each table list was read from, then the summary as the last line. A result file that is one
+// of the lists is refused before anything is loaded (exit code 2). Every failure (a load, the
+// check, the output, memory running out) is one message on stderr and nothing on stdout.
+// Returns the exit code.
 int run_check_command(const check_request& request);
 
 }  // namespace quillmere::cli

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "cli/list_notes.hpp"
 #include "cli/output.hpp"
 #include "core/accounts/load_accounts.hpp"
 #include "core/message_text.hpp"
@@ -16,15 +17,7 @@ int run_clean(const std::filesystem::path& file) {
         print_error_line("导入失败：" + describe_current_exception());
         return 1;
     }
-    if (list.column) {
-        print_error_line("账号列：第 " + std::to_string(list.column->index + 1) + " 列（表头：" +
-                         list.column->header + "）");
-    }
-    if (list.imprecise.count > 0) {
-        print_error_line("警告：账号列有 " + std::to_string(list.imprecise.count) +
-                         " 个数字单元格超过 15 位有效数字（第一个在 " + list.imprecise.first_cell +
-                         "），表格程序保存时可能已丢失末尾数字；请把该列设为文本格式后重新录入");
-    }
+    print_list_notes(notes_of(list));
     try {
         write_lines(list.accounts);
     } catch (...) {

@@ -14,6 +14,11 @@ void print_error_line(std::string_view line) {
     std::fputc('\n', stderr);
 }
 
+int print_usage_error(std::string_view reason) {
+    print_error_line("用法错误：" + std::string(reason));
+    return 2;
+}
+
 void write_stdout(std::string_view bytes) {
     errno = 0;
     if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size()) {

@@ -11,6 +11,10 @@ namespace quillmere::cli {
 // file name, sheet name or header, and none of those may start a line of its own.
 void print_error_line(std::string_view line);
 
+// A mistake in how the program was called: "用法错误：" and `reason` on stderr. Returns the
+// exit code of usage errors, 2.
+int print_usage_error(std::string_view reason);
+
 // Bytes gathered into blocks of about a megabyte and handed to `write_block`, which throws
 // write_error when a block cannot be written: a million short lines cost a few hundred writes.
 template <class WriteBlock>

@@ -1,5 +1,5 @@
-#include <cerrno>
-#include <fstream>
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "cli/output.hpp"
@@ -10,14 +10,26 @@
 namespace quillmere::cli {
 namespace {
 
+// A spreadsheet takes a cell that begins with one of these for a formula and runs it: an
+// account such as =HYPERLINK(…) or =cmd|' /C calc'!A0 must reach it as text. The usual rule
+// puts an apostrophe before such a field, which a spreadsheet shows as text and the account
+// cleaning strips again on import.
+bool could_start_a_formula(std::string_view field) {
+    return !field.empty() &&
+           std::string_view("=+-@\t\r").find(field.front()) != std::string_view::npos;
+}
+
 // RFC 4180: a field holding a comma, a quote or a line break is quoted, its quotes doubled.
 template <class Out>
 void append_field(Out& out, std::string_view field) {
-    if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+    const bool guarded = could_start_a_formula(field);
+    const bool quoted = field.find_first_of(",\"\r\n") != std::string_view::npos;
+    if (quoted) out.append("\"");
+    if (guarded) out.append("'");
+    if (!quoted) {
         out.append(field);
         return;
     }
-    out.append("\"");
     for (std::size_t quote; (quote = field.find('"')) != std::string_view::npos;) {
         out.append(field.substr(0, quote + 1));
         out.append("\"");
@@ -39,24 +51,22 @@ void append_record(Out& out, const std::array<std::string_view, 6>& fields) {
 }  // namespace
 
 // UTF-8 with a byte-order mark, which is how Excel on a Chinese Windows tells it from GBK.
-void write_result_csv(const std::filesystem::path& file, const std::vector<result_row>& rows,
+void write_result_csv(replacement_file& file, const std::vector<result_row>& rows,
                       const std::vector<std::size_t>& view) {
-    errno = 0;
-    std::ofstream stream(file, std::ios::binary | std::ios::trunc);
-    if (!stream) throw write_error(write_failure_reason_from_errno(errno));
-    block_writer out([&stream](std::string_view block) {
-        errno = 0;
-        if (!stream.write(block.data(), static_cast<std::streamsize>(block.size()))) {
-            throw write_error(write_failure_reason_from_errno(errno));
-        }
+    std::uint64_t handed_over = 0;
+    block_writer out([&](std::string_view block) {
+        file.write(block);
+        handed_over += block.size();
     });
     out.append("\xEF\xBB\xBF");
     append_record(out, texts::column_headings);
     for (std::size_t position : view) append_record(out, fields_of(rows[position]));
     out.flush();
-    errno = 0;
-    stream.close();
-    if (!stream) throw write_error(write_failure_reason_from_errno(errno));
+    const std::uint64_t held = file.size();
+    if (held != handed_over) {
+        throw write_error("写出的文件只有 " + std::to_string(held) + " 字节，应有 " +
+                          std::to_string(handed_over) + " 字节，文件不完整");
+    }
 }
 
 }  // namespace quillmere::cli

@@ -16,7 +16,7 @@ std::optional<result_format> result_format_of(const std::filesystem::path& file)
     return std::nullopt;
 }
 
-void write_result_table(const std::filesystem::path& file, result_format format,
+void write_result_table(replacement_file& file, result_format format,
                         const std::vector<result_row>& rows, const std::vector<std::size_t>& view) {
     switch (format) {
         case result_format::xlsx:

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "cli/replacement_file.hpp"
 #include "core/reconcile/result_row.hpp"
 
 namespace quillmere::cli {
@@ -14,16 +15,21 @@ enum class result_format { xlsx, csv };
 // The format a result file's name asks for (.xlsx or .csv, any case), or nothing.
 std::optional<result_format> result_format_of(const std::filesystem::path& file);
 
-// Writes the heading row and then rows[i] for each i of `view`, in that order, to `file`
-// (which is replaced). Throws write_error when the file cannot be written or cannot hold the
-// table.
-void write_result_table(const std::filesystem::path& file, result_format format,
+// Writes the heading row and then rows[i] for each i of `view`, in that order, into `file`
+// (not yet committed), and checks what the file holds: one that came out short is never
+// reported as written. Throws write_error when the file cannot be written, cannot hold the
+// table or does not hold all of it.
+void write_result_table(replacement_file& file, result_format format,
                         const std::vector<result_row>& rows, const std::vector<std::size_t>& view);
 
 // One writer per format.
-void write_result_csv(const std::filesystem::path& file, const std::vector<result_row>& rows,
+void write_result_csv(replacement_file& file, const std::vector<result_row>& rows,
                       const std::vector<std::size_t>& view);
-void write_result_xlsx(const std::filesystem::path& file, const std::vector<result_row>& rows,
+void write_result_xlsx(replacement_file& file, const std::vector<result_row>& rows,
                        const std::vector<std::size_t>& view);
+
+// Reads the workbook in `file` back through its descriptor and throws write_error unless it
+// opens and its first worksheet holds `rows` rows.
+void check_written_workbook(const replacement_file& file, std::size_t rows);
 
 }  // namespace quillmere::cli

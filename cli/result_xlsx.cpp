@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "cli/result_table.hpp"
-#include "cli/utf8_path.hpp"
 #include "cli/write_error.hpp"
 #include "core/reconcile/status_colours.hpp"
 #include "core/reconcile/texts.hpp"
@@ -90,7 +89,9 @@ table_layout lay_out(const std::vector<result_row>& rows, const std::vector<std:
     if (error == LXW_ERROR_MEMORY_MALLOC_FAILED) throw std::bad_alloc();
     // File errors leave errno behind; the library's own text says less than the system's.
     if (error_number != 0) throw write_error(write_failure_reason_from_errno(error_number));
-    throw write_error(lxw_strerror(error));
+    // The library's own text is English; its number lets support look it up.
+    throw write_error("生成 XLSX 文件时出错（libxlsxwriter 错误 " +
+                      std::to_string(static_cast<int>(error)) + "）");
 }
 
 // Every cell is text with the text number format, so long numbers keep every digit even
@@ -134,6 +135,34 @@ struct row_formats {
     lxw_format* plain;
 };
 
+// Whether text[at] begins _xHHHH_, the form in which a workbook writes a character XML
+// cannot hold (_x000D_ for a carriage return). Readers decode such sequences; an upper-case X
+// counts too, as some readers take it.
+bool escape_sequence_at(std::string_view text, std::size_t at) {
+    if (at + 7 > text.size() || text[at] != '_' || (text[at + 1] | 0x20) != 'x' ||
+        text[at + 6] != '_') {
+        return false;
+    }
+    return std::all_of(text.begin() + at + 2, text.begin() + at + 6, [](char c) {
+        return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f');
+    });
+}
+
+// `text` as a cell holds it: an account that itself contains _x0041_ keeps it, its underscore
+// escaped as _x005F_, instead of coming back as "A".
+void assign_cell_text(std::string& cell, std::string_view text) {
+    cell.clear();
+    std::size_t copied = 0;
+    for (std::size_t at = text.find('_'); at != std::string_view::npos;
+         at = text.find('_', at + 1)) {
+        if (!escape_sequence_at(text, at)) continue;
+        cell.append(text.substr(copied, at - copied));
+        cell.append("_x005F");  // the underscore itself goes with the next piece
+        copied = at;
+    }
+    cell.append(text.substr(copied));
+}
+
 // Writes one row of cells; the library wants each text with a terminating null.
 class row_writer {
   public:
@@ -141,7 +170,7 @@ class row_writer {
 
     void write(lxw_row_t row, const std::array<std::string_view, 6>& fields, lxw_format* format) {
         for (std::size_t column = 0; column < fields.size(); ++column) {
-            cell_.assign(fields[column]);
+            assign_cell_text(cell_, fields[column]);
             errno = 0;
             const lxw_error error = worksheet_write_string(
                 sheet_, row, static_cast<lxw_col_t>(column), cell_.c_str(), format);
@@ -158,12 +187,12 @@ class row_writer {
 // the library has no other way to let go of it; the half-written file is then discarded.
 class workbook {
   public:
-    workbook(const std::filesystem::path& file, bool zip64) {
-        const std::string name = utf8_text(file);
+    workbook(const replacement_file& file, bool zip64) {
+        const std::string name = file.name_for_library();
         // The library keeps the rows of the sheet in temporary files until it zips them: beside
         // the result, where there is room for it, rather than in a temporary folder that may
         // be small or held in memory.
-        folder_ = file.has_parent_path() ? utf8_text(file.parent_path()) : std::string(".");
+        folder_ = library_path(file.folder());
         lxw_workbook_options options{};
         options.constant_memory = LXW_TRUE;
         options.tmpdir = folder_.data();
@@ -194,7 +223,7 @@ class workbook {
 
 }  // namespace
 
-void write_result_xlsx(const std::filesystem::path& file, const std::vector<result_row>& rows,
+void write_result_xlsx(replacement_file& file, const std::vector<result_row>& rows,
                        const std::vector<std::size_t>& view) {
     const table_layout layout = lay_out(rows, view);
     workbook book(file, layout.needs_zip64);
@@ -215,6 +244,9 @@ void write_result_xlsx(const std::filesystem::path& file, const std::vector<resu
         writer.write(static_cast<lxw_row_t>(i + 1), fields_of(row), formats.of(row.status));
     }
     book.close();
+    // The library does not check every write of its own temporary files: on a full disk it
+    // can zip a sheet cut off mid-row and report success.
+    check_written_workbook(file, view.size() + 1);
 }
 
 }  // namespace quillmere::cli

@@ -13,8 +13,9 @@ class write_error : public std::runtime_error {
     explicit write_error(const std::string& reason) : std::runtime_error(reason) {}
 };
 
-// The operator's words for why a write failed: the common causes in Chinese, the system's own
-// text for the rest. Compared through std::errc, so Windows error codes read the same.
+// The operator's words for why a write failed, in Chinese: the cause, or for one no operator
+// meets the system's error number. Compared through std::errc, so Windows error codes read
+// the same.
 std::string write_failure_reason(std::error_code error);
 
 // The same for the errno of a failed C or stream call (EIO when it left none).

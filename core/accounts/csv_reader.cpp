@@ -145,7 +145,7 @@ void csv_rows::require_short(std::string_view field) const {
 account_list read_csv_list(std::string_view bytes, const std::string& file_name) {
     require_utf8(bytes, file_name);
     table_collector collector;
-    collector.reserve(utf8::count_filled_lines(bytes));
+    collector.expect_rows(utf8::count_filled_lines(bytes));
     collector.limit_text(base_list_text_bytes + 2 * bytes.size());
     csv_rows rows(bytes);
     if (!rows.next()) throw load_error("CSV 文件没有表头行（文件是空的，或只有空行）");

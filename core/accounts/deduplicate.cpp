@@ -16,6 +16,11 @@ constexpr std::size_t long_account_bytes = 4096;
 
 }  // namespace
 
+void account_deduplicator::expect(std::size_t most) {
+    most_accounts_ = most;
+    reserve(std::min(most, max_accounts_reserved_ahead));
+}
+
 void account_deduplicator::reserve(std::size_t expected) {
     if (expected > accounts_.capacity()) {
         // Advised before the accounts move in: the move is what touches the pages.
@@ -59,8 +64,11 @@ void account_deduplicator::add(std::optional<std::string_view> raw) {
 void account_deduplicator::flush() {
     // Grow the list ourselves, so that a list whose length nobody knew in advance gets large
     // pages too.
-    if (accounts_.size() + batch_size_ > accounts_.capacity()) {
-        reserve(std::max<std::size_t>(1024, 2 * accounts_.capacity()));
+    const std::size_t needed = accounts_.size() + batch_size_;
+    if (needed > accounts_.capacity()) {
+        std::size_t larger = std::max<std::size_t>(1024, 2 * accounts_.capacity());
+        if (most_accounts_ && *most_accounts_ >= needed) larger = std::min(larger, *most_accounts_);
+        reserve(std::max(larger, needed));
     }
     for (std::size_t i = 0; i < batch_size_; ++i) {
         std::string& text = batch_[i].text;

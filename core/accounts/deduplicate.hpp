@@ -25,14 +25,21 @@ inline constexpr std::size_t max_account_code_points = std::size_t{1} << 20;
 inline constexpr std::size_t max_list_text_bytes = std::size_t{256} << 20;
 inline constexpr std::size_t base_list_text_bytes = std::size_t{48} << 20;
 
+// Room for at most this many accounts is taken before they come: a million accounts cost 48 MB
+// of list and table, and a list of that size is never copied while it grows.
+inline constexpr std::size_t max_accounts_reserved_ahead = std::size_t{1} << 20;
+
 // Cleans raw values one at a time and keeps each distinct non-empty account once, in the
 // order of first occurrence. Readers feed it as they go, so no list of raw values is built.
 // Cleaned values wait in a small batch whose hash-table slots are prefetched: with a million
 // accounts nearly every probe would otherwise wait for main memory.
 class account_deduplicator {
   public:
-    // Room for `expected` accounts, so that a large list is not copied while it grows.
-    void reserve(std::size_t expected);
+    // At most `most` accounts are to come (the filled lines of a file, say). Room for up to
+    // max_accounts_reserved_ahead is taken at once; a longer list grows as its accounts come,
+    // doubling but never past `most`. Room is never taken per line: a file of millions of
+    // repeated or blank lines holds few accounts.
+    void expect(std::size_t most);
     // Lowers the bound on the bytes of all distinct cleaned accounts below max_list_text_bytes
     // (for a file that expands, such as a workbook).
     void limit_text(std::size_t bytes) { max_text_bytes_ = std::min(max_text_bytes_, bytes); }
@@ -47,6 +54,7 @@ class account_deduplicator {
         std::string text;
         std::uint32_t hash = 0;
     };
+    void reserve(std::size_t accounts);
     void flush();
 
     std::vector<std::string> accounts_;
@@ -56,6 +64,7 @@ class account_deduplicator {
     std::size_t records_ = 0;  // raw values seen, for messages
     std::size_t text_bytes_ = 0;
     std::size_t max_text_bytes_ = max_list_text_bytes;
+    std::optional<std::size_t> most_accounts_;
 };
 
 // The distinct cleaned accounts of `items` (texts, or std::optional texts where absent values

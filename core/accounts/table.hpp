@@ -46,8 +46,9 @@ class table_collector {
     // empty row 1 is data, not a header. Readers hand over no empty rows.
     void add_sheet_row(std::vector<table_cell>& cells, std::size_t row_number);
 
-    // Room for about `rows` accounts, when a reader can tell cheaply how many rows to expect.
-    void reserve(std::size_t rows) { accounts_.reserve(rows); }
+    // At most `rows` accounts are to come, when a reader can tell cheaply
+    // (account_deduplicator::expect).
+    void expect_rows(std::size_t rows) { accounts_.expect(rows); }
     // Lowers the bound on the cleaned text of the list (account_deduplicator::limit_text).
     void limit_text(std::size_t bytes) { accounts_.limit_text(bytes); }
 

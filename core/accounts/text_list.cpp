@@ -23,7 +23,7 @@ account_list read_text_list(std::string_view bytes, const std::string& file_name
     account_list list;
     account_deduplicator accounts;
     const std::size_t size = bytes.size();
-    accounts.reserve(utf8::count_filled_lines(bytes) + 1);
+    accounts.expect(utf8::count_filled_lines(bytes) + 1);
     accounts.limit_text(base_list_text_bytes + 2 * bytes.size());
     // The next line feed is kept between lines, so that a file of lone CRs is still read in
     // one pass.

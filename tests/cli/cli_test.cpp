@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/run_program.hpp"
 
@@ -13,6 +14,7 @@ namespace {
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using testing::run_program;
+using ::testing::StartsWith;
 using testing::temp_dir;
 using testing::utf8;
 
@@ -71,10 +73,7 @@ TEST(cli, the_program_makes_utf8_its_code_page) {
 }
 #endif
 
-TEST(cli, usage_errors_exit_2_and_help_exits_0) {
-    EXPECT_EQ(run_program(QUILLMERE_CLI, {}).exit_code, 2);
-    EXPECT_EQ(run_program(QUILLMERE_CLI, {"clean"}).exit_code, 2);
-    EXPECT_EQ(run_program(QUILLMERE_CLI, {"frobnicate"}).exit_code, 2);
+TEST(cli, help_exits_0) {
     const auto help = run_program(QUILLMERE_CLI, {"--help"});
     EXPECT_EQ(help.exit_code, 0);
     EXPECT_THAT(help.out, HasSubstr("clean"));
@@ -129,15 +128,66 @@ TEST_F(cli_check, load_failures_and_usage_errors) {
         run_program(QUILLMERE_CLI, {"check", database, utf8(dir.path() / u8"无.txt")});
     EXPECT_EQ(bad_client.exit_code, 1);
     EXPECT_THAT(bad_client.err, ::testing::StartsWith("导入客户提交号码失败：找不到文件"));
-    EXPECT_EQ(run_program(QUILLMERE_CLI, {"check", database}).exit_code, 2);
-    EXPECT_EQ(run_program(QUILLMERE_CLI, {"check", database, client, "--text", "all"}).exit_code,
-              2);
-    // A filter that is no status would silently show every row: refused, the valid ones named.
-    const auto bad_filter =
-        run_program(QUILLMERE_CLI, {"check", database, client, "--filter", "别的"});
-    EXPECT_EQ(bad_filter.exit_code, 2);
-    EXPECT_EQ(bad_filter.out, "");
-    EXPECT_THAT(bad_filter.err, HasSubstr("全部,正确,疑似错误,数据库无此账户"));
+}
+
+TEST_F(cli_check, usage_errors_say_what_is_wrong) {
+    const std::string help = "用法见 quillmere-cli --help\n";
+    const struct {
+        std::vector<std::string> arguments;
+        std::string message;
+    } cases[]{
+        {{}, "用法错误：缺少命令：clean 或 check\n" + help},
+        {{"frobnicate"}, "用法错误：无法识别的命令“frobnicate”：应为 clean 或 check\n" + help},
+        {{"clean"}, "用法错误：clean 缺少参数 FILE\n" + help},
+        {{"check", database}, "用法错误：check 缺少参数 CLIENT\n" + help},
+        {{"check", database, client, "more"}, "用法错误：无法识别或多余的参数：“more”\n" + help},
+        {{"check", database, client, "--filter"}, "用法错误：选项 --filter 缺少取值\n" + help},
+        // A filter that is no status would silently show every row: refused, the valid ones named.
+        {{"check", database, client, "--filter", "别的"},
+         "用法错误：--filter 只能是 全部、正确、疑似错误、数据库无此账户 之一，不能是“别的”\n"},
+        // Only the three words, not the numbers the parser keeps behind them.
+        {{"check", database, client, "--text", "all"},
+         "用法错误：--text 只能是 view、final、problems 之一，不能是“all”\n"},
+        {{"check", database, client, "--text", "1"},
+         "用法错误：--text 只能是 view、final、problems 之一，不能是“1”\n"},
+        // The two texts of every row would silently ignore the filter.
+        {{"check", database, client, "--text", "final", "--filter", "正确"},
+         "用法错误：--filter 不能与 --text final 同时使用：final 总是列出每一行的最终修正号码，"
+         "不按状态筛选\n"},
+        {{"check", database, client, "--filter", "全部", "--text", "problems"},
+         "用法错误：--filter 不能与 --text problems 同时使用：problems 总是列出全部疑似错误和"
+         "数据库无此账户的记录，不按状态筛选\n"},
+        // Arguments are quoted with their control characters escaped: none can forge a line
+        // or reach the terminal as an escape sequence.
+        {{"check", database, client, "--filter", "x\x1b[2Jy"},
+         "用法错误：--filter 只能是 全部、正确、疑似错误、数据库无此账户 之一，"
+         "不能是“x\\x1b[2Jy”\n"},
+        {{"check", database, client, "--output", "evil\n数据库唯一号码：9"},
+         "用法错误：--output 的文件名必须以 .xlsx 或 .csv "
+         "结尾，不能是“evil\\n数据库唯一号码：9”\n"},
+        {{"check", database, client, "x\n数据库唯一号码：9"},
+         "用法错误：无法识别或多余的参数：“x\\n数据库唯一号码：9”\n" + help},
+    };
+    for (const auto& c : cases) {
+        const auto run = run_program(QUILLMERE_CLI, c.arguments);
+        EXPECT_EQ(run.exit_code, 2) << c.message;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, c.message);
+    }
+    // The three words in any case are the same words.
+    EXPECT_EQ(run_program(QUILLMERE_CLI, {"check", database, client, "--text", "FINAL"}).out,
+              "AB12CD34\nAB12CD34\n");
+}
+
+TEST_F(cli_check, names_the_column_of_each_table_list) {
+    // A row number left of the accounts wins the column choice: the operator must see that.
+    const std::string numbered =
+        dir.write("编号.csv", "序号,账号\n1,AB12CD34\n2,AB12CD35\n").string();
+    const auto result = run_program(QUILLMERE_CLI, {"check", numbered, client});
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_THAT(result.err,
+                StartsWith("数据库号码的账号列：第 1 列（表头：序号）\n"
+                           "客户提交号码的账号列：第 1 列（表头：账号）\n数据库唯一号码：2    "));
 }
 
 TEST_F(cli_check, empty_lists_are_allowed) {

@@ -10,7 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "core/accounts/load_accounts.hpp"
+#include "core/accounts/xlsx/rich_text.hpp"
 #include "core/accounts/xlsx/workbook_layout.hpp"
 #include "core/accounts/xlsx/workbook_zip.hpp"
 #include "core/accounts/xlsx/xml_part_parser.hpp"
@@ -257,15 +262,204 @@ TEST_F(cli_result_file, usage_errors) {
         const auto run =
             run_program(QUILLMERE_CLI, {"check", database, client, "--output", result(name)});
         EXPECT_EQ(run.exit_code, 2) << name;
-        EXPECT_THAT(run.err, HasSubstr(".xlsx or .csv"));
+        EXPECT_EQ(run.err, "用法错误：--output 的文件名必须以 .xlsx 或 .csv 结尾，不能是“" +
+                               result(name) + "”\n");
         EXPECT_FALSE(std::filesystem::exists(utf8_path(result(name))));
     }
     // The table replaces the printed text; asking for both is a mistake.
-    EXPECT_EQ(run_program(QUILLMERE_CLI, {"check", database, client, "--output", result("r.csv"),
-                                          "--text", "final"})
-                  .exit_code,
-              2);
+    const auto both = run_program(
+        QUILLMERE_CLI, {"check", database, client, "--output", result("r.csv"), "--text", "final"});
+    EXPECT_EQ(both.exit_code, 2);
+    EXPECT_EQ(
+        both.err,
+        "用法错误：--output 与 --text 不能同时使用：--output 把结果写成表格文件，不再打印文字\n");
 }
+
+TEST_F(cli_result_file, a_result_file_that_is_a_list_is_refused_before_loading) {
+    const std::string table = utf8(dir.write("数据库.csv", "账号\n12345678901234567890\n"));
+    const std::string listed = utf8(dir.write("客户.csv", "账号\nAB12CD36\n"));
+    std::filesystem::create_hard_link(utf8_path(table), utf8_path(result("硬链接.csv")));
+#ifndef _WIN32
+    std::filesystem::create_symlink(utf8_path(listed), utf8_path(result("链接.csv")));
+#endif
+    const std::string missing = result("没有.txt");
+    const struct {
+        std::string database, client, output, list;
+    } cases[]{
+        {table, listed, table, "数据库号码"},
+        {table, listed, utf8(dir.path() / "." / u8"数据库.csv"), "数据库号码"},
+        {table, listed, listed, "客户提交号码"},
+        {table, listed, result("硬链接.csv"), "数据库号码"},
+#ifndef _WIN32
+        {table, listed, result("链接.csv"), "客户提交号码"},
+#endif
+        // refused before the lists are read: the missing database is never looked for
+        {missing, listed, listed, "客户提交号码"},
+    };
+    for (const auto& c : cases) {
+        const auto run =
+            run_program(QUILLMERE_CLI, {"check", c.database, c.client, "--output", c.output});
+        EXPECT_EQ(run.exit_code, 2) << c.output;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "用法错误：结果文件“" + c.output + "”就是" + c.list +
+                               "文件，写出结果会覆盖它；请为 --output 换一个文件名\n");
+    }
+    EXPECT_EQ(read_whole(utf8_path(table)), "账号\n12345678901234567890\n");
+    EXPECT_EQ(read_whole(utf8_path(listed)), "账号\nAB12CD36\n");
+}
+
+TEST_F(cli_result_file, csv_fields_that_a_spreadsheet_would_run_are_written_as_text) {
+    // Cleaning keeps all of these (it drops the spaces of the first).
+    const std::string formulas =
+        utf8(dir.write("公式.txt",
+                       "=cmd|' /C calc'!A0\n=1+1\n+1+1\n-1+1\n@SUM(A1:A2\n"
+                       "=HYPERLINK(\"http://x.example/?a\",\"点此\")+0\n-42\n"));
+    const auto run = run_program(QUILLMERE_CLI, {"check", formulas, formulas, "--output",
+                                                 result("结果.csv"), "--filter", "正确"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const auto row = [](const std::string& field) {
+        return field + "," + field + ",正确,,完全一致," + field + "\r\n";
+    };
+    EXPECT_EQ(read_whole(utf8_path(result("结果.csv"))),
+              "\xEF\xBB\xBF数据库号码,客户提交号码,核对状态,错误类型,建议说明,最终修正号码\r\n" +
+                  row("'=cmd|'/Ccalc'!A0") + row("'=1+1") + row("'+1+1") + row("'-1+1") +
+                  row("'@SUM(A1:A2") +
+                  row("\"'=HYPERLINK(\"\"http://x.example/?a\"\",\"\"点此\"\")+0\"") + row("'-42"));
+    // Imported again, the cleaning strips the apostrophes: the same accounts come back.
+    EXPECT_EQ(load_accounts(utf8_path(result("结果.csv"))).accounts,
+              load_accounts(utf8_path(formulas)).accounts);
+}
+
+TEST_F(cli_result_file, xlsx_gives_back_every_text_of_the_view) {
+    // Texts a workbook reader would decode (_x0041_ is "A"), and a control character, which
+    // a workbook can only hold escaped.
+    const std::string odd =
+        utf8(dir.write("转义.txt",
+                       "_x0041_\nA_X0042_B\n_x005F_x0041_\n_xD83D__xDE00_\nA\x01B\n_x004_\n"
+                       "x_x00411_\n12345678901234567890\n"));
+    const auto view = run_program(QUILLMERE_CLI, {"check", database, odd});
+    ASSERT_EQ(view.exit_code, 0) << view.err;
+    const auto run =
+        run_program(QUILLMERE_CLI, {"check", database, odd, "--output", result("结果.xlsx")});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+
+    const auto zip = xlsx::workbook_zip::open_file(utf8_path(result("结果.xlsx")));
+    sheet_contents sheet;
+    xlsx::parse_part(zip, xlsx::find_workbook_layout(zip).sheet_part, part_limit, sheet);
+    std::string read_back;
+    for (std::size_t r = 1; r < sheet.rows.size(); ++r) {
+        for (std::size_t c = 0; c < 6; ++c) {
+            std::string text = c < sheet.rows[r].size() ? sheet.rows[r][c].text : "";
+            xlsx::decode_escapes(text);
+            read_back += text + (c < 5 ? "\t" : "\n");
+        }
+    }
+    EXPECT_EQ(read_back, view.out);
+    EXPECT_THAT(view.out, HasSubstr("\t_x0041_\t"));
+}
+
+TEST_F(cli_result_file, any_name_the_file_system_takes_works) {
+    // 254 bytes, one below the longest name a Linux file system takes; the temporary name
+    // beside it does not grow with it.
+    std::string longest;
+    while (longest.size() < 249) longest += "结";
+    for (const std::string extension : {".xlsx", ".csv"}) {
+        const auto run = run_program(
+            QUILLMERE_CLI, {"check", database, client, "--output", result(longest + extension)});
+        EXPECT_EQ(run.exit_code, 0) << run.err;
+        EXPECT_TRUE(std::filesystem::exists(utf8_path(result(longest + extension))));
+    }
+    // One the file system refuses is said so in Chinese. Windows counts a name's length in
+    // UTF-16 units, and takes 255 of them.
+#ifdef _WIN32
+    std::string too_long_name;
+    while (too_long_name.size() < 252 * 3) too_long_name += "结";
+    const std::string too_long = result(too_long_name + ".csv");
+#else
+    const std::string too_long = result(longest + "结结.csv");
+#endif
+    const auto refused =
+        run_program(QUILLMERE_CLI, {"check", database, client, "--output", too_long});
+    EXPECT_EQ(refused.exit_code, 1);
+    EXPECT_EQ(refused.err, "写出结果失败：无法写入“" + too_long + "”：文件名或路径太长\n");
+}
+
+#ifndef _WIN32
+
+TEST_F(cli_result_file, a_replaced_file_keeps_its_permissions_and_a_read_only_one_is_kept) {
+    const mode_t umask_now = umask(0);
+    umask(umask_now);
+    const auto mode_of = [](const std::string& file) {
+        struct stat info {};
+        stat(file.c_str(), &info);
+        return info.st_mode & 07777;
+    };
+    for (const mode_t mode : {mode_t{0600}, mode_t{0640}, mode_t{0664}}) {
+        for (const std::string name : {"结果.csv", "结果.xlsx"}) {
+            dir.write(name, "old");
+            chmod(result(name).c_str(), mode);
+            const auto run =
+                run_program(QUILLMERE_CLI, {"check", database, client, "--output", result(name)});
+            EXPECT_EQ(run.exit_code, 0) << run.err;
+            EXPECT_NE(read_whole(result(name)), "old");
+            EXPECT_EQ(mode_of(result(name)), mode) << name;
+            std::filesystem::remove(result(name));
+        }
+    }
+    // A new file gets what the umask leaves, as any new file.
+    run_program(QUILLMERE_CLI, {"check", database, client, "--output", result("新.csv")});
+    EXPECT_EQ(mode_of(result("新.csv")), 0666 & ~umask_now);
+
+    // Made read-only by its owner: refused, as cp refuses without -f, even when the folder
+    // would let the program put a new file in its place.
+    dir.write("只读.csv", "old");
+    chmod(result("只读.csv").c_str(), 0444);
+    const auto refused =
+        run_program(QUILLMERE_CLI, {"check", database, client, "--output", result("只读.csv")});
+    EXPECT_EQ(refused.exit_code, 1);
+    EXPECT_EQ(refused.err,
+              "写出结果失败：无法写入“" + result("只读.csv") +
+                  "”：文件是只读的，不会覆盖它；请换一个文件名，或先取消它的只读属性\n");
+    EXPECT_EQ(read_whole(result("只读.csv")), "old");
+    EXPECT_EQ(mode_of(result("只读.csv")), 0444u);
+}
+
+TEST_F(cli_result_file, a_file_cut_short_is_never_reported_as_written) {
+    // 3,000 rows: the workbook's sheet takes about a megabyte before it is zipped, and the
+    // zipped workbook less than a tenth of it. Under a file size limit between the two (as on
+    // a nearly full disk) the library cuts its sheet short and still zips it.
+    std::string accounts;
+    for (int i = 0; i < 3000; ++i) accounts += std::to_string(13800000000LL + i * 7919) + "\n";
+    const std::string many = utf8(dir.write("三千.txt", accounts));
+    const std::string limited = "trap '' XFSZ; ulimit -f \"$1\"; shift; exec \"$0\" \"$@\"";
+    const struct {
+        std::string name, blocks, reason;
+    } cases[]{
+        {"结果.xlsx", "200", "写出的工作簿读回检查未通过（"},
+        {"结果.xlsx", "400", "写出的工作簿读回检查未通过（"},
+        {"结果.xlsx", "800", "写出的工作簿读回检查未通过（"},
+        {"结果.csv", "100", "文件太大（超出了文件系统或系统设定的文件大小上限）\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name + " under " + c.blocks + " blocks");
+        dir.write(c.name, "old");
+        const auto run = run_program("sh", {"-c", limited, QUILLMERE_CLI, c.blocks, "check", many,
+                                            many, "--output", result(c.name)});
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_THAT(run.err, ::testing::StartsWith("写出结果失败：" + c.reason));
+        EXPECT_TRUE(read_whole(result(c.name)) == "old") << "the old file was replaced";
+    }
+    // Nothing was left beside them.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        names.push_back(utf8(entry.path().filename()));
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"三千.txt", "客户.txt", "数据库.txt", "结果.csv",
+                                               "结果.xlsx"}));
+}
+
+#endif
 
 }  // namespace
 }  // namespace quillmere

@@ -8,9 +8,9 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <initializer_list>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/temp_dir.hpp"
 
@@ -80,7 +80,7 @@ inline HANDLE inheritable_output(const std::filesystem::path& path) {
 
 // Runs `program` with `args` (UTF-8), capturing stdout, stderr and the exit code.
 inline program_result run_program(const std::string& program,
-                                  std::initializer_list<std::string> args) {
+                                  const std::vector<std::string>& args) {
     const temp_dir dir;
     std::wstring command = quote_argument(wide(program));
     for (const auto& arg : args) command += L" " + quote_argument(wide(arg));
@@ -113,7 +113,7 @@ inline program_result run_program(const std::string& program,
 
 // Runs `program` with `args` through the shell, capturing stdout, stderr and the exit code.
 inline program_result run_program(const std::string& program,
-                                  std::initializer_list<std::string> args) {
+                                  const std::vector<std::string>& args) {
     const temp_dir dir;
     const auto quote = [](const std::string& s) {
         std::string q = "'";

@@ -1,6 +1,7 @@
 // Renders the main window after both imports and the result window of a check whose rows show
 // every status and every kind of error, the digits where suspected errors differ marked, as the
-// operator sees them. Run it offscreen:
+// operator sees them. The pictures depend on no font beyond Liberation Sans (or Arial) and Noto
+// Sans CJK SC. Run it offscreen:
 //   QT_QPA_PLATFORM=offscreen quillmere-screenshots docs
 #include <QApplication>
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <cstdio>
 
 #include "core/app_state.hpp"
+#include "ui/look.hpp"
 #include "ui/main_window.hpp"
 #include "ui/result_window.hpp"
 #include "ui/scripted_dialogs.hpp"
@@ -62,6 +64,12 @@ int main(int argc, char** argv) {
                      "the screenshots would show boxes instead of text\n");
         return 1;
     }
+    // The program leaves buttons, table cells and entries to the system's font. On Linux that
+    // depends on which fonts are installed and on the session's language (without DejaVu and
+    // in English: Liberation Mono, and Chinese in Japanese glyph forms). Here they get the
+    // program's Arial and its Simplified Chinese stand-ins at 9 points, the size of the Windows
+    // system font, so that the pictures are the same wherever install-deps has run.
+    QApplication::setFont(arial(9));
     install_chinese_translations(app);
 
     const QTemporaryDir lists;

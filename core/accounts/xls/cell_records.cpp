@@ -19,6 +19,7 @@ cell_record cell_record_of(std::uint16_t type, int biff_version) {
             case biff::number2:
                 return cell_record::number;
             case biff::label2:
+            case biff::label:
                 return cell_record::label;
             case biff::boolerr2:
                 return cell_record::boolerr;
@@ -62,6 +63,10 @@ cell_record cell_record_of(std::uint16_t type, int biff_version) {
         default:
             return cell_record::other;
     }
+}
+
+int cell_layout_version(std::uint16_t type, int biff_version) {
+    return biff_version == 2 && type == biff::label ? 3 : biff_version;
 }
 
 bool holds_a_cell_in_some_version(std::uint16_t type) {

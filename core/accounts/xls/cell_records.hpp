@@ -25,6 +25,11 @@ enum class cell_record : std::uint8_t {
 // The records of this BIFF version (2, 3, 4, 5 or 8) that hold cells, by type.
 cell_record cell_record_of(std::uint16_t type, int biff_version);
 
+// The version whose layout a cell record of this type has in a stream of `biff_version`: its
+// own, except for the LABEL records of Excel 3.0 on that some writers put in Excel 2.x sheets,
+// which keep the later layout (an XF index, a 2-byte character count).
+int cell_layout_version(std::uint16_t type, int biff_version);
+
 // Whether some BIFF version keeps a cell value in records of this type.
 bool holds_a_cell_in_some_version(std::uint16_t type);
 

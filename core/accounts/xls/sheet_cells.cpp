@@ -105,6 +105,7 @@ class sheet_reader {
     void take(const biff_record& record) {
         const std::string_view data = record.data;
         const cell_record kind = cell_record_of(record.type, globals_.biff_version);
+        layout_version_ = cell_layout_version(record.type, globals_.biff_version);
         if (pending_formula_ && kind != cell_record::formula_string) {
             if (may_precede_formula_result(record.type)) return;
             throw missing_formula_result();
@@ -242,7 +243,7 @@ class sheet_reader {
     }
 
     // Texts of cells and formula results count their characters in 1 byte in BIFF2, in 2 later.
-    std::size_t string_count_bytes() const { return globals_.biff_version == 2 ? 1 : 2; }
+    std::size_t string_count_bytes() const { return layout_version_ == 2 ? 1 : 2; }
 
     std::string continued_string(std::string_view data) {
         segments_.assign(1, data);
@@ -253,7 +254,7 @@ class sheet_reader {
 
     // The fields that open a cell record, which must hold `value_size` bytes of value after them.
     cell_header header(std::string_view data, std::size_t value_size) const {
-        const auto cell = read_cell_header(data, globals_.biff_version);
+        const auto cell = read_cell_header(data, layout_version_);
         if (!cell || data.size() - cell->value_at < value_size) throw cut_record();
         return *cell;
     }
@@ -297,6 +298,7 @@ class sheet_reader {
     sheet_cells out_;
     std::optional<std::size_t> pending_formula_;
     std::vector<std::string_view> segments_;
+    int layout_version_ = 0;  // of the record being read
 };
 
 }  // namespace

@@ -58,7 +58,7 @@ account_list read_xls_bytes(std::string_view bytes, const std::string& file_name
                   {.add_row = [&](std::vector<table_cell>& cells,
                                   std::size_t row) { collector.add_sheet_row(cells, row); },
                    .column = [&] { return collector.column(); },
-                   .expect_rows = [&](std::size_t rows) { collector.reserve(rows); }});
+                   .expect_rows = [&](std::size_t rows) { collector.expect_rows(rows); }});
     return collector.finish();
 }
 

@@ -80,8 +80,12 @@ std::string too_large(const std::string& part, std::uint64_t max_bytes) {
 }  // namespace
 
 part_reader::part_reader(zip_file_t* file, std::string name, std::uint64_t max_bytes,
-                         const bool* size_changed)
-    : file_(file), name_(std::move(name)), max_bytes_(max_bytes), size_changed_(size_changed) {}
+                         std::optional<std::uint64_t> declared_bytes, const bool* size_changed)
+    : file_(file),
+      name_(std::move(name)),
+      max_bytes_(max_bytes),
+      declared_bytes_(declared_bytes),
+      size_changed_(size_changed) {}
 
 part_reader::~part_reader() { zip_fclose(file_); }
 
@@ -93,6 +97,11 @@ std::size_t part_reader::read(char* buffer, std::size_t size) {
         throw workbook_problem(part_read_failure(error, name_));
     }
     total_ += static_cast<std::uint64_t>(got);
+    if (declared_bytes_ && total_ > *declared_bytes_) {
+        throw workbook_problem(name_ + " 解压后超过压缩包中记录的大小（" +
+                               std::to_string(*declared_bytes_) +
+                               " 字节），已停止读取（文件可能是恶意构造的压缩包）");
+    }
     if (total_ > max_bytes_) {
         throw workbook_problem(too_large(name_, max_bytes_) +
                                "，已停止读取（文件可能是恶意构造的压缩包）");
@@ -131,6 +140,24 @@ workbook_zip workbook_zip::open_bytes(std::string_view bytes) {
     zip_error_fini(&error);
     if (source == nullptr) throw std::bad_alloc();
     return open_source(source, bytes.substr(0, 4), bytes.size(), nullptr);
+}
+
+workbook_zip workbook_zip::open_handle(std::FILE* file, std::uint64_t size) {
+    char head[4] = {};
+    const std::size_t got = std::fread(head, 1, sizeof head, file);
+    if (std::fseek(file, 0, SEEK_SET) != 0) {
+        std::fclose(file);
+        throw workbook_problem("读取文件时出错");
+    }
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_filep_create(file, 0, static_cast<zip_int64_t>(size), &error);
+    zip_error_fini(&error);
+    if (source == nullptr) {
+        std::fclose(file);
+        throw std::bad_alloc();
+    }
+    return open_source(source, std::string_view(head, got), size, nullptr);
 }
 
 workbook_zip workbook_zip::open_source(zip_source_t* source, std::string_view first_bytes,
@@ -181,20 +208,24 @@ std::optional<zip_uint64_t> workbook_zip::find(std::string_view part) const {
     return found;
 }
 
-std::uint64_t workbook_zip::declared_size(std::string_view part) const {
-    const auto index = find(part);
+std::optional<std::uint64_t> workbook_zip::declared_size_of(zip_uint64_t index) const {
     zip_stat_t stat;
-    if (!index || zip_stat_index(archive_, *index, 0, &stat) != 0 ||
-        (stat.valid & ZIP_STAT_SIZE) == 0) {
-        return 0;
+    if (zip_stat_index(archive_, index, 0, &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0) {
+        return std::nullopt;
     }
     return stat.size;
+}
+
+std::uint64_t workbook_zip::declared_size(std::string_view part) const {
+    const auto index = find(part);
+    return index ? declared_size_of(*index).value_or(0) : 0;
 }
 
 part_reader workbook_zip::open(std::string_view part, std::uint64_t max_bytes) const {
     const auto index = find(part);
     if (!index) throw workbook_problem("缺少 " + std::string(part));
-    if (declared_size(part) > max_bytes) {
+    const std::optional<std::uint64_t> declared = declared_size_of(*index);
+    if (declared.value_or(0) > max_bytes) {
         throw workbook_problem(too_large(std::string(part), max_bytes) +
                                "（压缩包中记录的大小），不予读取（文件可能是恶意构造的压缩包）");
     }
@@ -204,7 +235,7 @@ part_reader workbook_zip::open(std::string_view part, std::uint64_t max_bytes) c
         throw workbook_problem(
             part_read_failure(zip_error_code_zip(zip_get_error(archive_)), std::string(part)));
     }
-    return part_reader(file, std::string(part), max_bytes, size_changed_.get());
+    return part_reader(file, std::string(part), max_bytes, declared, size_changed_.get());
 }
 
 }  // namespace quillmere::xlsx

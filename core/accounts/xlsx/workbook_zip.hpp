@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -14,13 +15,14 @@
 namespace quillmere::xlsx {
 
 // One part of the package, opened for reading. Counts what it decompresses itself, because
-// libzip does not hold an entry to its declared size: a part that expands past its bound is a
-// zip bomb and stops the load, whatever its headers claimed.
+// libzip does not hold an entry to its declared size: a part that expands past the size its
+// headers declare, or past its bound, is a zip bomb and stops the load at once.
 class part_reader {
   public:
+    // `declared_bytes` is what the headers say the part holds, when they say it.
     // `size_changed`, when given, tells whether a read error comes from the file changing.
     part_reader(zip_file_t* file, std::string name, std::uint64_t max_bytes,
-                const bool* size_changed);
+                std::optional<std::uint64_t> declared_bytes, const bool* size_changed);
     ~part_reader();
     part_reader(const part_reader&) = delete;
     part_reader& operator=(const part_reader&) = delete;
@@ -35,6 +37,7 @@ class part_reader {
     zip_file_t* file_;
     std::string name_;
     std::uint64_t max_bytes_;
+    std::optional<std::uint64_t> declared_bytes_;
     const bool* size_changed_;
     std::uint64_t total_ = 0;
 };
@@ -52,6 +55,9 @@ class workbook_zip {
     static workbook_zip open_stream(std::ifstream in, std::uint64_t size);
     // `bytes` must outlive the package.
     static workbook_zip open_bytes(std::string_view bytes);
+    // The package in an open C file of `size` bytes, read from its start; the package owns
+    // the file and closes it. For a file known only by what it was opened as.
+    static workbook_zip open_handle(std::FILE* file, std::uint64_t size);
 
     workbook_zip(workbook_zip&& other) noexcept;
     workbook_zip& operator=(workbook_zip&&) = delete;
@@ -82,6 +88,7 @@ class workbook_zip {
     static workbook_zip open_source(zip_source_t* source, std::string_view first_bytes,
                                     std::uint64_t size, std::unique_ptr<bool> size_changed);
     std::optional<zip_uint64_t> find(std::string_view part) const;
+    std::optional<std::uint64_t> declared_size_of(zip_uint64_t index) const;
 
     zip_t* archive_;
     std::uint64_t size_;

@@ -26,6 +26,8 @@ Excel 2.x to 4.0 documents, which are bare record streams; all hold the same cel
 936 (the BIFF4 ones in the 1904 date system):
 excel2_sheet.xls, excel3_sheet.xls, excel4_sheet.xls  a worksheet of each version.
 excel4_workbook.xls        an Excel 4.0 workbook: a macro sheet, then the worksheet.
+excel2_later_labels.xls    the Excel 2.x worksheet with its texts in the LABEL records of Excel
+                           3.0 on (0x0204), as some writers of Excel 2.x files put them.
 
 bare_biff5.xls, bare_biff8.xls  the workbook streams of gnumeric_biff5.xls and libreoffice.xls
                            without their compound file.
@@ -278,6 +280,13 @@ class Biff3(Biff2):
         return record(0x0207, struct.pack("<H", len(raw)) + raw)
 
 
+class Biff2LaterLabels(Biff2):
+    """Excel 2.x cells, but texts in LABEL records of the later layout."""
+    def label(self, row, column, text):
+        raw = gbk(text)
+        return Biff3.cell(0x0204, row, column, struct.pack("<H", len(raw)) + raw)
+
+
 class Biff4(Biff3):
     """FORMAT records with two unused bytes first; the 1904 date system."""
     bof = record(0x0409, struct.pack("<HHH", 0, 0x0010, 0))
@@ -350,6 +359,7 @@ def stream_of(data, name):
 def main():
     biff8_fixtures()
     write("excel2_sheet.xls", old_sheet(Biff2()))
+    write("excel2_later_labels.xls", old_sheet(Biff2LaterLabels()))
     write("excel3_sheet.xls", old_sheet(Biff3()))
     write("excel4_sheet.xls", old_sheet(Biff4()))
     write("excel4_workbook.xls", excel4_workbook())

@@ -138,8 +138,9 @@ TEST(read_xls_rows, excel_2_to_4_documents_by_the_same_cell_rules) {
         {3, {"AB12CD34", "0.5", "#N/A"}},
         {4, {"1001", "", "12.5"}},
     };
-    for (const char* name :
-         {"excel2_sheet.xls", "excel3_sheet.xls", "excel4_sheet.xls", "excel4_workbook.xls"}) {
+    // excel2_later_labels.xls holds its texts in the LABEL records of Excel 3.0 on.
+    for (const char* name : {"excel2_sheet.xls", "excel2_later_labels.xls", "excel3_sheet.xls",
+                             "excel4_sheet.xls", "excel4_workbook.xls"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(read_rows(name), expected);
     }

@@ -370,6 +370,14 @@ def zip_bomb():
     patch_declared_size(path, "xl/workbook.xml", 200)
 
 
+def sheet_bomb():
+    # A sheet whose headers declare 1,000 bytes and that goes on with 16 MB of spaces after its
+    # two rows, about 16 KB in the file: reading stops once it passes its declared size.
+    rows = column_of([inline("账号"), inline("A1")]) + " " * (16 << 20)
+    path = standard("sheet_bomb.xlsx", rows)
+    patch_declared_size(path, "xl/worksheets/sheet1.xml", 1000)
+
+
 def truncated():
     path = standard("truncated.xlsx", column_of([inline("账号"), inline("A1")]))
     data = path.read_bytes()
@@ -498,7 +506,7 @@ def main():
     OUT.mkdir(exist_ok=True)
     for make in (prefixed, strings, sparse, dates, dates1904, values, sheet_order,
                  content_types_fallback, column_choice, long_sheet, header_only, empty_sheet, doctype,
-                 zip_bomb, truncated, corrupt, bad_index, malformed, missing_sheet, row_limit,
+                 zip_bomb, sheet_bomb, truncated, corrupt, bad_index, malformed, missing_sheet, row_limit,
                  bad_number, cell_order, blank_first_row, iso_dates, spaced_values, duplicate_parts,
                  declared_size, strings_bomb, nfkc_bomb):
         make()

@@ -158,8 +158,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         bad_workbook{"truncated.xlsx", {"不完整或已损坏"}},
         bad_workbook{"corrupt.xlsx", {"xl/worksheets/sheet1.xml 已损坏"}},
-        // 20 MB of XML in a 22 KB file whose headers claim 200 bytes
-        bad_workbook{"zip_bomb.xlsx", {"xl/workbook.xml 解压后超过 16 MB"}},
+        // 20 MB of XML in a 22 KB file whose headers claim 200 bytes: stopped past them
+        bad_workbook{"zip_bomb.xlsx",
+                     {"xl/workbook.xml 解压后超过压缩包中记录的大小（200 字节），已停止读取"}},
+        // a valid sheet followed by 16 MB of spaces, declared as 1,000 bytes
+        bad_workbook{"sheet_bomb.xlsx",
+                     {"xl/worksheets/sheet1.xml 解压后超过压缩包中记录的大小（1000 字节）"}},
         bad_workbook{"doctype.xlsx", {"xl/worksheets/sheet1.xml", "DOCTYPE"}},
         bad_workbook{"malformed.xlsx", {"xl/worksheets/sheet1.xml", "XML 格式错误（第 2 行"}},
         bad_workbook{"missing_sheet.xlsx",
