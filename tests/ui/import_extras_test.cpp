@@ -4,6 +4,7 @@
 #include <QUrl>
 #include <filesystem>
 
+#include "tests/support/run_program.hpp"
 #include "tests/ui/ui_fixture.hpp"
 
 namespace quillmere::ui::testing {
@@ -14,7 +15,7 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 QUrl url_of(const std::filesystem::path& file) {
-    return QUrl::fromLocalFile(QString::fromStdString(file.string()));
+    return QUrl::fromLocalFile(QString::fromStdString(quillmere::testing::utf8(file)));
 }
 
 // Drags `urls` over `target` and drops them there, as a file manager would; whether the drag
@@ -147,8 +148,8 @@ TEST_F(ui_test, both_column_lines_fit_the_smallest_main_window) {
 }
 
 TEST_F(ui_test, a_file_name_in_an_error_box_shows_its_control_characters_escaped) {
-    dialogs.files.push_back(
-        QString::fromStdString((files.path() / "a\n去重后：999 条.txt").string()));
+    dialogs.files.push_back(QString::fromStdString(quillmere::testing::utf8(
+        files.path() / quillmere::testing::utf8_path("a\n去重后：999 条.txt"))));
     click_main("btn_correct");
     EXPECT_THAT(dialogs.log.back(),
                 box(kind::error, "错误", "导入数据库号码失败：找不到文件“a\\n去重后：999 条.txt”"));

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/app_state.hpp"
+#include "tests/support/run_program.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "ui/main_window.hpp"
 #include "ui/result_window.hpp"
@@ -46,7 +47,8 @@ class ui_test : public ::testing::Test {
 
     // Imports a file of that name and content through the import button `button`.
     void import(const char* button, std::string_view file_name, std::string_view content) {
-        dialogs.files.push_back(QString::fromStdString(files.write(file_name, content).string()));
+        dialogs.files.push_back(
+            QString::fromStdString(quillmere::testing::utf8(files.write(file_name, content))));
         click_main(button);
     }
 
