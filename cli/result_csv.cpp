@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "cli/output.hpp"
+#include "cli/result_columns.hpp"
 #include "cli/result_table.hpp"
 #include "cli/write_error.hpp"
 #include "core/reconcile/texts.hpp"
@@ -40,7 +41,7 @@ void append_field(Out& out, std::string_view field) {
 }
 
 template <class Out>
-void append_record(Out& out, const std::array<std::string_view, 6>& fields) {
+void append_record(Out& out, const std::array<std::string_view, result_columns>& fields) {
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i > 0) out.append(",");
         append_field(out, fields[i]);
@@ -52,15 +53,19 @@ void append_record(Out& out, const std::array<std::string_view, 6>& fields) {
 
 // UTF-8 with a byte-order mark, which is how Excel on a Chinese Windows tells it from GBK.
 void write_result_csv(replacement_file& file, const std::vector<result_row>& rows,
-                      const std::vector<std::size_t>& view) {
+                      const check_sources& sources, const std::vector<std::size_t>& view) {
     std::uint64_t handed_over = 0;
     block_writer out([&](std::string_view block) {
         file.write(block);
         handed_over += block.size();
     });
     out.append("\xEF\xBB\xBF");
-    append_record(out, texts::column_headings);
-    for (std::size_t position : view) append_record(out, fields_of(rows[position]));
+    append_record(out, result_headings);
+    result_record record;
+    for (std::size_t position : view) {
+        record.assign(rows[position], sources);
+        append_record(out, record.fields());
+    }
     out.flush();
     const std::uint64_t held = file.size();
     if (held != handed_over) {

@@ -17,13 +17,14 @@ std::optional<result_format> result_format_of(const std::filesystem::path& file)
 }
 
 void write_result_table(replacement_file& file, result_format format,
-                        const std::vector<result_row>& rows, const std::vector<std::size_t>& view) {
+                        const std::vector<result_row>& rows, const check_sources& sources,
+                        const std::vector<std::size_t>& view) {
     switch (format) {
         case result_format::xlsx:
-            write_result_xlsx(file, rows, view);
+            write_result_xlsx(file, rows, sources, view);
             break;
         case result_format::csv:
-            write_result_csv(file, rows, view);
+            write_result_csv(file, rows, sources, view);
             break;
     }
 }

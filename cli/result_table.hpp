@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/replacement_file.hpp"
+#include "core/check_sources.hpp"
 #include "core/reconcile/result_row.hpp"
 
 namespace quillmere::cli {
@@ -16,17 +17,19 @@ enum class result_format { xlsx, csv };
 std::optional<result_format> result_format_of(const std::filesystem::path& file);
 
 // Writes the heading row and then rows[i] for each i of `view`, in that order, into `file`
-// (not yet committed), and checks what the file holds: one that came out short is never
+// (not yet committed), with the columns of result_record (`sources` says where the rows'
+// accounts came from), and checks what the file holds: one that came out short is never
 // reported as written. Throws write_error when the file cannot be written, cannot hold the
 // table or does not hold all of it.
 void write_result_table(replacement_file& file, result_format format,
-                        const std::vector<result_row>& rows, const std::vector<std::size_t>& view);
+                        const std::vector<result_row>& rows, const check_sources& sources,
+                        const std::vector<std::size_t>& view);
 
 // One writer per format.
 void write_result_csv(replacement_file& file, const std::vector<result_row>& rows,
-                      const std::vector<std::size_t>& view);
+                      const check_sources& sources, const std::vector<std::size_t>& view);
 void write_result_xlsx(replacement_file& file, const std::vector<result_row>& rows,
-                       const std::vector<std::size_t>& view);
+                       const check_sources& sources, const std::vector<std::size_t>& view);
 
 // Reads the workbook in `file` back through its descriptor and throws write_error unless it
 // opens and its first worksheet holds `rows` rows.

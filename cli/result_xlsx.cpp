@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/result_columns.hpp"
 #include "cli/result_table.hpp"
 #include "cli/write_error.hpp"
 #include "core/reconcile/status_colours.hpp"
@@ -44,30 +45,33 @@ text_measure measure(std::string_view text) {
 // The widths the columns need, found before anything is written, together with the two
 // limits a worksheet sets: a table that does not fit is refused before the file is begun.
 struct table_layout {
-    std::array<double, 6> widths{};
+    std::array<double, result_columns> widths{};
     bool needs_zip64 = false;
 };
 
-table_layout lay_out(const std::vector<result_row>& rows, const std::vector<std::size_t>& view) {
+table_layout lay_out(const std::vector<result_row>& rows, const check_sources& sources,
+                     const std::vector<std::size_t>& view) {
     if (view.size() > max_data_rows) {
         throw write_error("结果有 " + std::to_string(view.size()) + " 行，超过 XLSX 工作表的上限 " +
                           std::to_string(max_data_rows) +
                           " 行；请改用 .csv 文件，或用 --filter 只写出一种状态");
     }
-    std::array<std::size_t, 6> widest{};
-    for (std::size_t column = 0; column < 6; ++column) {
-        widest[column] = measure(texts::column_headings[column]).width;
+    std::array<std::size_t, result_columns> widest{};
+    for (std::size_t column = 0; column < result_columns; ++column) {
+        widest[column] = measure(result_headings[column]).width;
     }
     // The worksheet's XML, bounded from above: a character may be escaped into seven bytes,
     // and a cell's markup takes well under a hundred. Past 4 GiB the zip needs ZIP64.
     std::uint64_t sheet_bytes_bound = 0;
+    result_record record;
     for (std::size_t i = 0; i < view.size(); ++i) {
-        const auto fields = fields_of(rows[view[i]]);
-        for (std::size_t column = 0; column < 6; ++column) {
+        record.assign(rows[view[i]], sources);
+        const auto& fields = record.fields();
+        for (std::size_t column = 0; column < result_columns; ++column) {
             const text_measure m = measure(fields[column]);
             if (m.characters > max_cell_characters) {
                 throw write_error("工作表第 " + std::to_string(i + 2) + " 行的" +
-                                  std::string(texts::column_headings[column]) + "有 " +
+                                  std::string(result_headings[column]) + "有 " +
                                   std::to_string(m.characters) +
                                   " 个字符，超过 XLSX 单元格的上限 " +
                                   std::to_string(max_cell_characters) + " 个；请改用 .csv 文件");
@@ -77,7 +81,7 @@ table_layout lay_out(const std::vector<result_row>& rows, const std::vector<std:
         }
     }
     table_layout layout;
-    for (std::size_t column = 0; column < 6; ++column) {
+    for (std::size_t column = 0; column < result_columns; ++column) {
         layout.widths[column] =
             std::min(static_cast<double>(widest[column]) + column_padding, max_column_width);
     }
@@ -168,7 +172,8 @@ class row_writer {
   public:
     explicit row_writer(lxw_worksheet* sheet) : sheet_(sheet) {}
 
-    void write(lxw_row_t row, const std::array<std::string_view, 6>& fields, lxw_format* format) {
+    void write(lxw_row_t row, const std::array<std::string_view, result_columns>& fields,
+               lxw_format* format) {
         for (std::size_t column = 0; column < fields.size(); ++column) {
             assign_cell_text(cell_, fields[column]);
             errno = 0;
@@ -224,24 +229,26 @@ class workbook {
 }  // namespace
 
 void write_result_xlsx(replacement_file& file, const std::vector<result_row>& rows,
-                       const std::vector<std::size_t>& view) {
-    const table_layout layout = lay_out(rows, view);
+                       const check_sources& sources, const std::vector<std::size_t>& view) {
+    const table_layout layout = lay_out(rows, sources, view);
     workbook book(file, layout.needs_zip64);
     errno = 0;
     lxw_worksheet* sheet = workbook_add_worksheet(book.get(), nullptr);
     if (sheet == nullptr) throw_writer_error(LXW_ERROR_CREATING_TMPFILE, errno);
     const row_formats formats(book.get());
-    for (std::size_t column = 0; column < 6; ++column) {
+    for (std::size_t column = 0; column < result_columns; ++column) {
         const auto c = static_cast<lxw_col_t>(column);
         worksheet_set_column(sheet, c, c, layout.widths[column], nullptr);
     }
     worksheet_freeze_panes(sheet, 1, 0);
 
     row_writer writer(sheet);
-    writer.write(0, texts::column_headings, formats.heading);
+    writer.write(0, result_headings, formats.heading);
+    result_record record;
     for (std::size_t i = 0; i < view.size(); ++i) {
         const result_row& row = rows[view[i]];
-        writer.write(static_cast<lxw_row_t>(i + 1), fields_of(row), formats.of(row.status));
+        record.assign(row, sources);
+        writer.write(static_cast<lxw_row_t>(i + 1), record.fields(), formats.of(row.status));
     }
     book.close();
     // The library does not check every write of its own temporary files: on a full disk it

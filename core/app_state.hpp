@@ -1,12 +1,13 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "core/accounts/account_list.hpp"
 #include "core/accounts/account_positions.hpp"
+#include "core/check_sources.hpp"
 #include "core/reconcile/result_row.hpp"
 
 namespace quillmere {
@@ -14,18 +15,25 @@ namespace quillmere {
 // The program-wide state: the two imported lists and the rows of the last check. The desktop
 // program owns exactly one for its whole run; the windows keep their own widget handles.
 struct app_state {
-    std::vector<std::string> correct_accounts;  // database list: unique, first-seen order
-    account_positions correct_set;              // the same accounts, for membership tests
+    packed_accounts correct_accounts;  // database list: unique, first-seen order
+    account_positions correct_set;     // the same accounts, for membership tests
     std::size_t correct_raw_count = 0;
-    std::vector<std::string> client_accounts;  // client list: unique, first-seen order
+    account_origins correct_origins;  // first line of each database account (no counts)
+    packed_accounts client_accounts;  // client list: unique, first-seen order
     std::size_t client_raw_count = 0;
+    // First line and count of each client account; shared with the check that read them, whose
+    // rows keep showing them after another client list is imported.
+    std::shared_ptr<const account_origins> client_origins = std::make_shared<account_origins>();
     std::vector<result_row> all_rows;  // rows of the last check, in client order
+    check_sources all_sources;         // where the accounts of all_rows came from
 };
 
-// Replaces the database list and its count, and rebuilds correct_set. When it throws (out of
-// memory), the state is exactly as it was.
+// Replaces the database list and its count, and correct_set: the set the list came with, or one
+// built anew when it came without (a list made by hand). When it throws (out of memory), the
+// state is exactly as it was.
 void set_correct_list(app_state& state, account_list list);
-// Replaces the client list and its count; cannot fail.
+// Replaces the client list and its count. When it throws (out of memory), the state is exactly
+// as it was.
 void set_client_list(app_state& state, account_list list);
 
 bool in_correct_set(const app_state& state, std::string_view account);

@@ -9,9 +9,19 @@ result_row classify_account(std::string_view account, const app_state& state) {
     return classify_account(account, state.correct_accounts, state.correct_set);
 }
 
+check_outcome check_lists(const app_state& state, std::size_t threads) {
+    check_outcome outcome;
+    check_details details;
+    outcome.rows = check_accounts(state.correct_accounts, state.correct_set, state.client_accounts,
+                                  threads, &details);
+    outcome.sources = find_check_sources(state, std::move(details));
+    return outcome;
+}
+
 void run_check(app_state& state, std::size_t threads) {
-    state.all_rows =
-        check_accounts(state.correct_accounts, state.correct_set, state.client_accounts, threads);
+    check_outcome outcome = check_lists(state, threads);
+    state.all_rows = std::move(outcome.rows);
+    state.all_sources = std::move(outcome.sources);
 }
 
 std::string summary_text(const app_state& state) {

@@ -3,8 +3,10 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/app_state.hpp"
+#include "core/reconcile/check_run.hpp"
 #include "core/reconcile/result_row.hpp"
 
 // The check as the program runs it on its one state. The reconcile layer works on the two
@@ -14,8 +16,22 @@ namespace quillmere {
 // The row for one client account (its id left at 0), against the database list of `state`.
 result_row classify_account(std::string_view account, const app_state& state);
 
-// Replaces state.all_rows with the rows of check_accounts over the two lists of `state`, on
-// `threads` threads (0: one per core). When the check throws, the earlier rows stay.
+// What a check of the two lists of `state` gives: the rows of check_accounts, and where their
+// accounts came from.
+struct check_outcome {
+    std::vector<result_row> rows;
+    check_sources sources;
+};
+
+// The check of the two lists of `state` on `threads` threads (0: one per core); changes nothing.
+check_outcome check_lists(const app_state& state, std::size_t threads = 0);
+
+// Where the accounts of a check's rows over the lists of `state` came from, and their equally
+// near alternatives, from what check_accounts found out beside the rows.
+check_sources find_check_sources(const app_state& state, check_details details);
+
+// Replaces state.all_rows and state.all_sources with check_lists. When the check throws, the
+// earlier rows stay.
 void run_check(app_state& state, std::size_t threads = 0);
 
 // "数据库唯一号码：2    客户唯一号码：3    正确：1    疑似错误：1    数据库无此账户：1"

@@ -3,7 +3,8 @@
 // letters, Chinese and code points outside the BMP), copies of earlier accounts with a few
 // typos, and heads of earlier accounts with fresh tails, up to past 64 code points, so that
 // near-duplicates, shared prefixes and both sides of the join's length limit are common. Every
-// way of running the index, on one thread and on several, must give the plain answers.
+// way of running the index, on one thread and on several, must give the plain answers: the
+// matches, and the count and the listed positions of the equally near alternatives.
 
 #include <cstddef>
 #include <cstdint>
@@ -96,6 +97,24 @@ void fail(const char* how, std::size_t q, std::string_view query, std::size_t go
     std::abort();
 }
 
+void print_alternatives(const char* which, const quillmere::alternatives_list& list) {
+    std::fprintf(stderr, "%s:", which);
+    for (const auto& a : list) {
+        std::fprintf(stderr, " query %u: %u [", a.query, a.count);
+        for (std::size_t i = 0; i < a.listed(); ++i) std::fprintf(stderr, " %u", a.positions[i]);
+        std::fprintf(stderr, " ]");
+    }
+    std::fprintf(stderr, "\n");
+}
+
+void fail_alternatives(const char* how, const quillmere::alternatives_list& got,
+                       const quillmere::alternatives_list& expected) {
+    std::fprintf(stderr, "%s: equally near alternatives differ\n", how);
+    print_alternatives("index", got);
+    print_alternatives("plain", expected);
+    std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -104,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t database_size = in.next() % (most_accounts + 1);
 
     std::vector<std::u32string> made;
-    std::vector<std::string> database;
+    quillmere::packed_accounts database;
     std::vector<std::string> client;
     std::set<std::string> in_database;
     while (!in.done() && client.size() < most_queries) {
@@ -113,9 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         made.push_back(text);
         std::string account = quillmere::utf8::encode(text);
         if (database.size() < database_size) {
-            if (!account.empty() && in_database.insert(account).second) {
-                database.push_back(std::move(account));
-            }
+            if (!account.empty() && in_database.insert(account).second) database.push_back(account);
         } else {
             client.push_back(std::move(account));
         }
@@ -123,8 +140,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string_view> queries(client.begin(), client.end());
 
     std::vector<std::size_t> plain;
+    quillmere::alternatives_list plain_alternatives;
     for (std::string_view query : queries) {
         plain.push_back(quillmere::find_best_match_position_plain(query, database));
+        auto alternatives = quillmere::find_equal_alternatives_plain(query, database);
+        alternatives.query = static_cast<std::uint32_t>(plain.size() - 1);
+        if (alternatives.count > 0) plain_alternatives.push_back(alternatives);
     }
 
     // The index at its defaults on one thread, and with limits from the input on three: small
@@ -147,11 +168,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                                  {"index, three threads", &crowded},
                                                                  {"automatic", &automatic}};
     for (const auto& [how, options] : ways) {
+        quillmere::alternatives_list alternatives;
         const std::vector<std::size_t> fast =
-            quillmere::find_best_matches(queries, database, *options);
+            quillmere::find_best_matches(queries, database, *options, &alternatives);
         for (std::size_t q = 0; q < queries.size(); ++q) {
             if (fast[q] != plain[q]) fail(how, q, queries[q], fast[q], plain[q]);
         }
+        if (alternatives != plain_alternatives)
+            fail_alternatives(how, alternatives, plain_alternatives);
     }
     return 0;
 }

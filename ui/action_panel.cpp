@@ -62,6 +62,21 @@ QLineEdit* new_preview_box() {
     return preview;
 }
 
+// Small grey text like the column line of the main window, room kept for its lines so that the
+// help box does not move as rows are selected.
+QLabel* new_row_source_line() {
+    auto* line = new QLabel;
+    line->setObjectName(QStringLiteral("lbl_row_source"));
+    line->setFont(arial(9));
+    line->setTextFormat(Qt::PlainText);
+    set_text_colour(*line, QColor(QStringLiteral("#808080")));
+    line->setWordWrap(true);
+    line->setFixedWidth(260);
+    line->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    line->setMinimumHeight(text_units(line->font(), 1, 4).height());
+    return line;
+}
+
 QPlainTextEdit* new_help_box() {
     auto* help = new QPlainTextEdit;
     help->setObjectName(QStringLiteral("help_box"));
@@ -122,10 +137,13 @@ action_panel build_action_panel(ui_state& ui) {
     layout->addWidget(note, 0, Qt::AlignLeft);
     layout->addSpacing(10);
 
+    QLabel* row_source = new_row_source_line();
+    layout->addWidget(row_source, 0, Qt::AlignLeft);
+
     layout->addSpacing(6);
     layout->addWidget(new_help_box());
     layout->addStretch(1);
-    return {panel, preview};
+    return {panel, preview, row_source};
 }
 
 }  // namespace quillmere::ui

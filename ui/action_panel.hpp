@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
 
@@ -8,10 +9,11 @@
 namespace quillmere::ui {
 
 // The result window's right-hand panel: the six action buttons wired to their handlers, the
-// database account preview and the help text.
+// database account preview with where the selected row's accounts came from, and the help text.
 struct action_panel {
     QWidget* panel;
     QLineEdit* preview;
+    QLabel* row_source;
 };
 
 action_panel build_action_panel(ui_state& ui);

@@ -3,7 +3,10 @@
 #include <QBrush>
 #include <QColor>
 #include <QHeaderView>
+#include <QIcon>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QString>
 #include <algorithm>
 #include <array>
@@ -15,6 +18,7 @@
 #include "core/reconcile/status_colours.hpp"
 #include "core/reconcile/texts.hpp"
 #include "ui/look.hpp"
+#include "ui/row_source_note.hpp"
 
 namespace quillmere::ui {
 namespace {
@@ -68,6 +72,26 @@ QVariant marks_of(const result_row& row, int column) {
         account_marks{utf16_positions(text, cell.characters), utf16_positions(text, cell.gaps)});
 }
 
+// The 建议说明 column, where a proposal with equally near alternatives is marked.
+constexpr int note_column = 4;
+
+// A grey equals sign in a grey ring: seen while scrolling, quieter than the row colours.
+const QIcon& equal_alternatives_mark() {
+    static const QIcon mark = [] {
+        constexpr int size = 16;
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(QStringLiteral("#808080")), 1.2));
+        painter.drawEllipse(QRectF(1.5, 1.5, size - 3, size - 3));
+        painter.drawLine(QPointF(5, 6.5), QPointF(11, 6.5));
+        painter.drawLine(QPointF(5, 9.5), QPointF(11, 9.5));
+        return QIcon(pixmap);
+    }();
+    return mark;
+}
+
 using account_searcher = std::boyer_moore_horspool_searcher<std::string_view::const_iterator>;
 
 // Whether the row shows the searched account in its client, database or final account cell.
@@ -83,8 +107,9 @@ bool shows_account(const result_row& row, std::size_t length, const account_sear
 
 }  // namespace
 
-result_table_model::result_table_model(const std::vector<result_row>& all_rows, QObject* parent)
-    : QAbstractTableModel(parent), all_rows_(all_rows) {}
+result_table_model::result_table_model(const std::vector<result_row>& all_rows,
+                                       const check_sources& sources, QObject* parent)
+    : QAbstractTableModel(parent), all_rows_(all_rows), sources_(sources) {}
 
 void result_table_model::show_rows(std::vector<std::size_t> positions) {
     beginResetModel();
@@ -137,6 +162,13 @@ QVariant result_table_model::data(const QModelIndex& index, int role) const {
             return status_background(row.status);
         case account_marks_role:
             return marks_of(row, index.column());
+        case Qt::DecorationRole:
+            if (index.column() != note_column || !has_alternatives(sources_, row.id)) return {};
+            return QVariant::fromValue(equal_alternatives_mark());
+        case Qt::ToolTipRole: {
+            if (index.column() != note_column || !has_alternatives(sources_, row.id)) return {};
+            return alternatives_sentence(source_of(sources_, row.id));
+        }
         default:
             return {};
     }

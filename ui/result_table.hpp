@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/check_sources.hpp"
 #include "core/reconcile/result_row.hpp"
 
 namespace quillmere::ui {
@@ -24,12 +25,15 @@ struct account_marks {
 constexpr int account_marks_role = Qt::UserRole + 1;
 
 // The result table's rows: the rows of all_rows that the current filter shows, read in place.
-// A rebuild replaces the whole list of positions at once.
+// A rebuild replaces the whole list of positions at once. A suspected error with equally near
+// alternatives (in `sources`) carries a small grey mark and their list as a tooltip in its
+// 建议说明 cell.
 class result_table_model final : public QAbstractTableModel {
     Q_OBJECT
 
   public:
-    result_table_model(const std::vector<result_row>& all_rows, QObject* parent);
+    result_table_model(const std::vector<result_row>& all_rows, const check_sources& sources,
+                       QObject* parent);
 
     // Shows the rows of all_rows at `positions`, in that order, instead of what it showed.
     void show_rows(std::vector<std::size_t> positions);
@@ -49,6 +53,7 @@ class result_table_model final : public QAbstractTableModel {
 
   private:
     const std::vector<result_row>& all_rows_;
+    const check_sources& sources_;
     std::vector<std::size_t> positions_;
 };
 

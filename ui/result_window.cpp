@@ -5,7 +5,6 @@
 #include <QVBoxLayout>
 
 #include "core/check.hpp"
-#include "core/reconcile/check_run.hpp"
 #include "core/reconcile/result_rules.hpp"
 #include "core/reconcile/texts.hpp"
 #include "ui/action_panel.hpp"
@@ -16,6 +15,7 @@
 #include "ui/look.hpp"
 #include "ui/marked_account_delegate.hpp"
 #include "ui/result_actions.hpp"
+#include "ui/row_source_note.hpp"
 #include "ui/wait_cursor.hpp"
 
 namespace quillmere::ui {
@@ -104,11 +104,11 @@ void start_check(ui_state& ui) {
         const wait_cursor waiting;
         // The new rows exist before anything is replaced: a check that fails leaves the earlier
         // window and every correction in it as they were.
-        std::vector<result_row> rows = check_accounts(
-            ui.state.correct_accounts, ui.state.correct_set, ui.state.client_accounts);
+        check_outcome outcome = check_lists(ui.state);
         // The old window reads the old rows until it is gone.
         delete ui.result_win.data();
-        ui.state.all_rows = std::move(rows);
+        ui.state.all_rows = std::move(outcome.rows);
+        ui.state.all_sources = std::move(outcome.sources);
         open_result_window(ui);
     });
 }
@@ -132,7 +132,7 @@ void open_result_window(ui_state& ui) {
 
     auto* tree = new result_table_view;
     tree->setObjectName(QStringLiteral("tree"));
-    tree->setModel(new result_table_model(ui.state.all_rows, tree));
+    tree->setModel(new result_table_model(ui.state.all_rows, ui.state.all_sources, tree));
     auto* marked = new marked_account_delegate(tree);
     tree->setItemDelegateForColumn(0, marked);
     tree->setItemDelegateForColumn(1, marked);
@@ -150,6 +150,7 @@ void open_result_window(ui_state& ui) {
     ui.filter_var = filter;
     ui.tree = tree;
     ui.db_preview_var = panel.preview;
+    ui.lbl_row_source = panel.row_source;
     ui.search = filtering.search;
     ui.lbl_search_status = filtering.search_status;
 
@@ -187,6 +188,7 @@ void on_tree_select(ui_state& ui) {
     const std::optional<std::size_t> id = ui.tree->first_selected_id();
     const result_row* row = id ? find_row_by_id(ui.state.all_rows, *id) : nullptr;
     ui.db_preview_var->setText(row ? text_of(row->db_account) : QString());
+    ui.lbl_row_source->setText(row ? row_source_note(*row, ui.state.all_sources) : QString());
 }
 
 }  // namespace quillmere::ui

@@ -36,6 +36,7 @@ struct ui_state {
     QPointer<QComboBox> filter_var;  // its current text is the filter mode
     QPointer<QLabel> summary_label;
     QPointer<QLineEdit> db_preview_var;
+    QPointer<QLabel> lbl_row_source;  // under the preview: where the row's accounts came from
     QPointer<search_field> search;
     QPointer<QLabel> lbl_search_status;  // "未找到" when the last search found nothing
 };

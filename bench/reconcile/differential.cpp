@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
         const bench::workload w = bench::make_workload(argv[1], std::stoul(argv[2]),
                                                        std::stoul(argv[3]), std::stoull(argv[4]));
         const std::size_t threads = worker_count(argc > 5 ? std::stoul(argv[5]) : 0);
+        const packed_accounts packed(w.database);
         const std::unordered_set<std::string_view> database(w.database.begin(), w.database.end());
         std::unordered_set<std::string_view> seen;
         std::vector<std::string_view> queries;
@@ -36,7 +37,7 @@ int main(int argc, char** argv) {
         match_options options;
         options.how = match_options::method::index;
         options.threads = threads;
-        const std::vector<std::size_t> fast = find_best_matches(queries, w.database, options);
+        const std::vector<std::size_t> fast = find_best_matches(queries, packed, options);
         const double index_seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
@@ -44,7 +45,7 @@ int main(int argc, char** argv) {
         std::vector<std::size_t> plain(queries.size());
         for_slices(queries.size(), threads, 1, [&](std::size_t begin, std::size_t end) {
             for (std::size_t q = begin; q < end; ++q) {
-                plain[q] = find_best_match_position_plain(queries[q], w.database);
+                plain[q] = find_best_match_position_plain(queries[q], packed);
             }
         });
         const double plain_seconds =

@@ -23,11 +23,12 @@ void write_list(const std::filesystem::path& path, const std::vector<std::string
 
 int main(int argc, char** argv) {
     if (argc != 6) {
-        std::fprintf(stderr,
-                     "usage: %s KIND DATABASE_SIZE CLIENT_SIZE SEED DIRECTORY\n"
-                     "KIND: phone11 digits7 alnum card short ties long shared_prefix around64 "
-                     "binary100 random5000 random10000 changed100k changed1m two_changes\n",
-                     argv[0]);
+        std::fprintf(
+            stderr,
+            "usage: %s KIND DATABASE_SIZE CLIENT_SIZE SEED DIRECTORY\n"
+            "KIND: phone11 digits7 alnum card iban short ties long shared_prefix around64 "
+            "binary100 random5000 random10000 changed100k changed1m two_changes near_identical\n",
+            argv[0]);
         return 2;
     }
     try {

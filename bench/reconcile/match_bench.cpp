@@ -43,12 +43,14 @@ BENCHMARK(BM_deletion_variants)->Arg(11)->Arg(19);
 
 struct missing_queries {
     bench::workload lists;
+    packed_accounts database;
     std::vector<std::string_view> queries;
 };
 
 const missing_queries& phone_queries(std::size_t size) {
     static missing_queries made = [size] {
-        missing_queries m{bench::make_workload("phone11", size, size, 1), {}};
+        missing_queries m{bench::make_workload("phone11", size, size, 1), {}, {}};
+        m.database = packed_accounts(m.lists.database);
         const std::unordered_set<std::string_view> database(m.lists.database.begin(),
                                                             m.lists.database.end());
         for (const std::string& account : m.lists.client) {
@@ -65,7 +67,7 @@ void BM_find_best_matches(benchmark::State& state) {
     match_options options;
     options.threads = static_cast<std::size_t>(state.range(0));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(find_best_matches(m.queries, m.lists.database, options));
+        benchmark::DoNotOptimize(find_best_matches(m.queries, m.database, options));
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * m.queries.size()));
 }
@@ -75,8 +77,7 @@ void BM_find_best_match_single(benchmark::State& state) {
     const missing_queries& m = phone_queries(200000);
     std::size_t q = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            find_best_match(m.queries[q++ % m.queries.size()], m.lists.database));
+        benchmark::DoNotOptimize(find_best_match(m.queries[q++ % m.queries.size()], m.database));
     }
 }
 BENCHMARK(BM_find_best_match_single)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -34,6 +34,23 @@ std::string headed_text(rng& random, std::string_view head, std::string_view alp
     return text;
 }
 
+// The same random text of `length` letters and digits at every call.
+const std::string& common_text(std::size_t length) {
+    static const std::string text = [length] {
+        rng fixed(100);
+        return random_text(fixed, alphanumerics, length);
+    }();
+    return text;
+}
+
+// A code unit of `alphabet` other than `c`.
+char other_than(rng& random, std::string_view alphabet, char c) {
+    for (;;) {
+        const char other = alphabet[below(random, alphabet.size())];
+        if (other != c) return other;
+    }
+}
+
 // One typo that changes the text: substitution, insertion, deletion or a swap of two
 // different neighbours.
 void add_typo(std::string& text, std::string_view alphabet, rng& random) {
@@ -85,6 +102,13 @@ shape shape_of(std::string_view kind) {
         return {digits,
                 [](rng& r) { return headed_text(r, "622202", digits, between(r, 10, 13)); }};
     }
+    if (kind == "iban") {
+        // Country letters, two check digits, the bank code every account of the bank shares,
+        // then fourteen digits of the account itself.
+        return {alphanumerics, [](rng& r) {
+                    return headed_text(r, "DE", digits, 2) + "3704" + random_text(r, digits, 14);
+                }};
+    }
     if (kind == "short") {
         return {digits, [](rng& r) { return random_text(r, digits, between(r, 1, 7)); }};
     }
@@ -125,6 +149,21 @@ shape shape_of(std::string_view kind) {
                     std::string text = base;
                     for (int change = 0; change < 2; ++change) {
                         text[below(r, text.size())] = alphanumerics[below(r, alphanumerics.size())];
+                    }
+                    return text;
+                }};
+    }
+    if (kind == "near_identical") {
+        return {alphanumerics, [](rng& r) {
+                    std::string text = common_text(100);
+                    const std::size_t places = between(r, 1, 2);
+                    std::size_t changed = text.size();
+                    for (std::size_t place = 0; place < places; ++place) {
+                        std::size_t at;
+                        do at = below(r, text.size());
+                        while (at == changed);
+                        changed = at;
+                        text[at] = other_than(r, alphanumerics, text[at]);
                     }
                     return text;
                 }};

@@ -20,6 +20,8 @@ struct workload {
 // digits7: 7-digit numbers.
 // alnum: 8 to 20 upper-case letters and digits.
 // card: 16 to 19 digits behind the prefix 622202.
+// iban: 22 characters as German IBANs: DE, two check digits, the bank code 3704 that every
+// account shares, fourteen digits.
 // short: 1 to 7 digits, a dense set where every query has many near neighbours.
 // ties: 9 to 11 digits in families of close relatives, so that equal distances are common.
 // long: 65 to 300 letters and digits, one in a thousand 3,000 to 5,000 long.
@@ -33,6 +35,8 @@ struct workload {
 // database account with one character substituted, in database order.
 // two_changes: one text of 100 letters and digits with two characters changed: the worst case
 // of the segment index, since any cut leaves at most two segments that not every account shares.
+// near_identical: 100 letters and digits, each account one common text with one or two of its
+// characters changed: every filter that looks at a part of the text finds them all alike.
 // Throws std::invalid_argument for another name.
 workload make_workload(std::string_view kind, std::size_t database_size, std::size_t client_size,
                        std::uint64_t seed);

@@ -1,9 +1,10 @@
 #include "core/accounts/account_positions.hpp"
 
+#include <bit>
 #include <cstring>
-
 #include <random>
 #include <stdexcept>
+
 #include "core/huge_pages.hpp"
 
 namespace quillmere {
@@ -22,7 +23,7 @@ std::uint64_t mix(std::uint64_t h) {
     return h;
 }
 
-// 32 bits are enough: the table never holds more than 2^32 positions.
+// 32 bits are enough: the table never holds more than 2^31 positions.
 std::uint32_t hash_text(std::string_view text) {
     std::uint64_t h = hash_seed ^ (text.size() * 0x9E3779B97F4A7C15ULL);
     std::size_t i = 0;
@@ -37,62 +38,79 @@ std::uint32_t hash_text(std::string_view text) {
     return static_cast<std::uint32_t>(h ^ (h >> 32));
 }
 
-constexpr std::uint64_t slot_of(std::uint32_t hash, std::size_t pos) {
-    return (std::uint64_t{hash} << 32) | (pos + 1);
+// The table is at most three quarters full, and positions leave a bit of hash beside them.
+constexpr unsigned most_position_bits = 31;
+
+unsigned position_bits_for(std::size_t count) {
+    unsigned bits = 4;
+    while ((std::size_t{3} << bits) / 4 < count) {
+        if (++bits > most_position_bits) throw std::length_error("account list too long");
+    }
+    return bits;
 }
-constexpr std::uint32_t hash_in(std::uint64_t slot) {
-    return static_cast<std::uint32_t>(slot >> 32);
-}
-constexpr std::size_t position_in(std::uint64_t slot) { return (slot & 0xFFFFFFFFu) - 1; }
 
 }  // namespace
 
-std::size_t account_positions::find(const std::vector<std::string>& list,
-                                    std::string_view text) const {
+std::uint32_t account_positions::hash(std::string_view text) { return hash_text(text); }
+
+std::size_t account_positions::find(const packed_accounts& list, std::string_view text) const {
     if (slots_.empty()) return npos;
     const std::uint32_t hash = account_positions::hash(text);
+    const std::uint32_t tag = tag_of(hash);
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-        const std::uint64_t slot = slots_[i];
+        const std::uint32_t slot = slots_[i];
         if (slot == 0) return npos;
-        if (hash_in(slot) == hash && list[position_in(slot)] == text) return position_in(slot);
+        if ((slot >> position_bits_) != tag) continue;
+        const std::size_t position = (slot & mask) - 1;
+        if (list[position] == text) return position;
     }
 }
 
-void account_positions::place(std::uint64_t slot) {
+void account_positions::place(std::uint32_t hash, std::size_t position) {
     const std::size_t mask = slots_.size() - 1;
-    std::size_t i = hash_in(slot) & mask;
+    std::size_t i = hash & mask;
     while (slots_[i] != 0) i = (i + 1) & mask;
-    slots_[i] = slot;
+    slots_[i] = (tag_of(hash) << position_bits_) | static_cast<std::uint32_t>(position + 1);
 }
 
-void account_positions::grow() { resize(slots_.empty() ? 16 : slots_.size() * 2); }
-
-void account_positions::reserve(std::size_t count) {
-    std::size_t capacity = 16;
-    while (capacity < count * 2) capacity *= 2;
-    if (capacity > slots_.size()) resize(capacity);
+void account_positions::reserve(const packed_accounts& list, std::size_t count) {
+    const unsigned bits = position_bits_for(count);
+    if (slots_.empty() || bits > position_bits_) resize(list, std::size_t{1} << bits);
 }
 
-void account_positions::resize(std::size_t capacity) {
-    std::vector<std::uint64_t> old = std::move(slots_);
-    slots_ = {};
-    slots_.reserve(capacity);
-    advise_huge_pages(slots_.data(), capacity * sizeof(std::uint64_t));
-    slots_.assign(capacity, 0);
-    for (std::uint64_t slot : old) {
-        if (slot != 0) place(slot);
+void account_positions::resize(const packed_accounts& list, std::size_t capacity) {
+    std::vector<std::uint32_t> slots;
+    slots.reserve(capacity);
+    advise_huge_pages(slots.data(), capacity * sizeof(std::uint32_t));
+    slots.assign(capacity, 0);
+    slots_ = std::move(slots);
+    position_bits_ = static_cast<unsigned>(std::countr_zero(capacity));
+    // The slots keep too few bits of each hash to place it again: the texts are hashed anew,
+    // in list order, which reads them at memory speed.
+    for (std::size_t position = 0; position < size_; ++position) {
+        place(account_positions::hash(list[position]), position);
     }
 }
 
-void account_positions::insert(const std::vector<std::string>& list, std::size_t pos) {
-    if (pos >= 0xFFFFFFFFu) throw std::length_error("account list too long");
-    if ((size_ + 1) * 2 > slots_.size()) grow();
-    place(slot_of(account_positions::hash(list[pos]), pos));
-    ++size_;
+std::size_t account_positions::find_or_append(packed_accounts& list, std::string_view text,
+                                              std::uint32_t hash) {
+    if ((size_ + 1) * 4 > slots_.size() * 3) {
+        resize(list, std::size_t{1} << position_bits_for(std::max<std::size_t>(2 * size_, 16)));
+    }
+    const std::uint32_t tag = tag_of(hash);
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = hash & mask;
+    for (; slots_[i] != 0; i = (i + 1) & mask) {
+        const std::uint32_t slot = slots_[i];
+        if ((slot >> position_bits_) == tag && list[(slot & mask) - 1] == text) {
+            return (slot & mask) - 1;
+        }
+    }
+    list.push_back(text);
+    slots_[i] = (tag << position_bits_) | static_cast<std::uint32_t>(size_ + 1);
+    return size_++;
 }
-
-std::uint32_t account_positions::hash(std::string_view text) { return hash_text(text); }
 
 void account_positions::prefetch(std::uint32_t hash) const {
 #if defined(__GNUC__) || defined(__clang__)
@@ -100,26 +118,9 @@ void account_positions::prefetch(std::uint32_t hash) const {
 #endif
 }
 
-bool account_positions::append_if_absent(std::vector<std::string>& list, std::string_view text,
-                                         std::uint32_t hash) {
-    if (list.size() >= 0xFFFFFFFFu) throw std::length_error("account list too long");
-    if ((size_ + 1) * 2 > slots_.size()) grow();
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t i = hash & mask;
-    for (; slots_[i] != 0; i = (i + 1) & mask) {
-        if (hash_in(slots_[i]) == hash && list[position_in(slots_[i])] == text) return false;
-    }
-    slots_[i] = slot_of(hash, list.size());
-    list.emplace_back(text);
-    ++size_;
-    return true;
-}
-
-void account_positions::rebuild(const std::vector<std::string>& list) {
-    slots_.clear();
-    size_ = 0;
-    reserve(list.size());
-    for (std::size_t pos = 0; pos < list.size(); ++pos) insert(list, pos);
+void account_positions::rebuild(const packed_accounts& list) {
+    size_ = list.size();
+    resize(list, std::size_t{1} << position_bits_for(size_));
 }
 
 }  // namespace quillmere

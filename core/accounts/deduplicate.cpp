@@ -1,11 +1,9 @@
 #include "core/accounts/deduplicate.hpp"
 
 #include <algorithm>
-#include <iterator>
 
 #include "core/accounts/load_error.hpp"
 #include "core/accounts/normalize_account.hpp"
-#include "core/huge_pages.hpp"
 
 namespace quillmere {
 namespace {
@@ -17,30 +15,26 @@ constexpr std::size_t long_account_bytes = 4096;
 }  // namespace
 
 void account_deduplicator::expect(std::size_t most) {
-    most_accounts_ = most;
     reserve(std::min(most, max_accounts_reserved_ahead));
 }
 
 void account_deduplicator::reserve(std::size_t expected) {
-    if (expected > accounts_.capacity()) {
-        // Advised before the accounts move in: the move is what touches the pages.
-        std::vector<std::string> larger;
-        larger.reserve(expected);
-        advise_huge_pages(larger.data(), larger.capacity() * sizeof(std::string));
-        larger.insert(larger.end(), std::make_move_iterator(accounts_.begin()),
-                      std::make_move_iterator(accounts_.end()));
-        accounts_ = std::move(larger);
-    }
-    seen_.reserve(expected);
+    accounts_.reserve(expected, 0);
+    accounts_.positions.reserve(accounts_, expected);
+    accounts_.origins.first_lines.reserve(expected);
+    accounts_.origins.occurrences.reserve(expected);
 }
 
-std::vector<std::string> account_deduplicator::take_accounts() {
+distinct_accounts account_deduplicator::take_accounts() {
     flush();
-    if (accounts_.capacity() > 2 * accounts_.size() + 1024) accounts_.shrink_to_fit();
+    accounts_.shrink_to_fit();
+    for (auto* numbers : {&accounts_.origins.first_lines, &accounts_.origins.occurrences}) {
+        if (numbers->capacity() - numbers->size() > numbers->size() / 8) numbers->shrink_to_fit();
+    }
     return std::move(accounts_);
 }
 
-void account_deduplicator::add(std::optional<std::string_view> raw) {
+void account_deduplicator::add(std::optional<std::string_view> raw, std::size_t line) {
     ++records_;
     if (!raw) return;
     pending_account& next = batch_[batch_size_];
@@ -57,24 +51,27 @@ void account_deduplicator::add(std::optional<std::string_view> raw) {
     }
     if (next.text.empty()) return;
     next.hash = account_positions::hash(next.text);
-    seen_.prefetch(next.hash);
+    next.line = account_origins::clamp(line);
+    accounts_.positions.prefetch(next.hash);
     if (++batch_size_ == batch_.size() || next.text.size() > long_account_bytes) flush();
 }
 
 void account_deduplicator::flush() {
-    // Grow the list ourselves, so that a list whose length nobody knew in advance gets large
-    // pages too.
-    const std::size_t needed = accounts_.size() + batch_size_;
-    if (needed > accounts_.capacity()) {
-        std::size_t larger = std::max<std::size_t>(1024, 2 * accounts_.capacity());
-        if (most_accounts_ && *most_accounts_ >= needed) larger = std::min(larger, *most_accounts_);
-        reserve(std::max(larger, needed));
-    }
     for (std::size_t i = 0; i < batch_size_; ++i) {
         std::string& text = batch_[i].text;
-        const bool added = seen_.append_if_absent(accounts_, text, batch_[i].hash);
+        const std::size_t count = accounts_.size();
+        const std::size_t position =
+            accounts_.positions.find_or_append(accounts_, text, batch_[i].hash);
         if (text.capacity() > long_account_bytes) std::string().swap(text);
-        if (!added) continue;
+        account_origins& origins = accounts_.origins;
+        if (position != count) {
+            if (origins.occurrences[position] != account_origins::most) {
+                ++origins.occurrences[position];
+            }
+            continue;
+        }
+        origins.first_lines.push_back(batch_[i].line);
+        origins.occurrences.push_back(1);
         text_bytes_ += accounts_.back().size();
         if (text_bytes_ > max_text_bytes_) {
             throw list_limit_error("中的账号清洗后总长超过 " +

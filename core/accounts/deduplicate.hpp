@@ -10,7 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/accounts/account_list.hpp"
 #include "core/accounts/account_positions.hpp"
+#include "core/accounts/packed_accounts.hpp"
 
 namespace quillmere {
 
@@ -36,41 +38,43 @@ inline constexpr std::size_t max_accounts_reserved_ahead = std::size_t{1} << 20;
 class account_deduplicator {
   public:
     // At most `most` accounts are to come (the filled lines of a file, say). Room for up to
-    // max_accounts_reserved_ahead is taken at once; a longer list grows as its accounts come,
-    // doubling but never past `most`. Room is never taken per line: a file of millions of
+    // max_accounts_reserved_ahead is taken at once; a longer list grows as its accounts come.
+    // Room is never taken per line: a file of millions of
     // repeated or blank lines holds few accounts.
     void expect(std::size_t most);
     // Lowers the bound on the bytes of all distinct cleaned accounts below max_list_text_bytes
     // (for a file that expands, such as a workbook).
     void limit_text(std::size_t bytes) { max_text_bytes_ = std::min(max_text_bytes_, bytes); }
     // Throws list_limit_error when the value's NFKC form has more than max_account_code_points
-    // code points, or when its account takes the list past the bound on its text.
-    void add(std::optional<std::string_view> raw);
-    // The accounts, without the unused room of an over-generous reserve.
-    std::vector<std::string> take_accounts();
+    // code points, or when its account takes the list past the bound on its text. `line` is
+    // where the record stands in its file (account_origins); without it, the record's 1-based
+    // number among those added, which is the line of a text file.
+    void add(std::optional<std::string_view> raw, std::size_t line);
+    void add(std::optional<std::string_view> raw) { add(raw, records_ + 1); }
+    // The accounts and their set, without the unused room of an over-generous reserve.
+    distinct_accounts take_accounts();
 
   private:
     struct pending_account {
         std::string text;
         std::uint32_t hash = 0;
+        std::uint32_t line = 0;
     };
     void reserve(std::size_t accounts);
     void flush();
 
-    std::vector<std::string> accounts_;
-    account_positions seen_;
+    distinct_accounts accounts_;
     std::array<pending_account, 16> batch_;
     std::size_t batch_size_ = 0;
     std::size_t records_ = 0;  // raw values seen, for messages
     std::size_t text_bytes_ = 0;
     std::size_t max_text_bytes_ = max_list_text_bytes;
-    std::optional<std::size_t> most_accounts_;
 };
 
 // The distinct cleaned accounts of `items` (texts, or std::optional texts where absent values
 // occur), in first-seen order.
 template <std::ranges::input_range Items>
-std::vector<std::string> deduplicate_keep_order(Items&& items) {
+distinct_accounts deduplicate_keep_order(Items&& items) {
     account_deduplicator dedup;
     for (auto&& item : items) dedup.add(std::optional<std::string_view>(item));
     return dedup.take_accounts();

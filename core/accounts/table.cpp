@@ -79,13 +79,13 @@ void table_collector::add_sheet_row(std::vector<table_cell>& cells, std::size_t 
 
 void table_collector::take_cell(const table_cell* cell, std::size_t source_row) {
     if (cell == nullptr) {
-        accounts_.add(std::string_view());
+        accounts_.add(std::string_view(), source_row);
         return;
     }
     if (cell->imprecise_number) {
         if (imprecise_.count++ == 0) imprecise_.first_cell = cell_name(*column_, source_row);
     }
-    accounts_.add(cell->text);
+    accounts_.add(cell->text, source_row);
 }
 
 void table_collector::choose_column() {

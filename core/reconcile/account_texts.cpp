@@ -1,17 +1,13 @@
 #include "core/reconcile/account_texts.hpp"
 
 #include <algorithm>
-#include <stdexcept>
-#include <utility>
 
 #include "core/accounts/utf8.hpp"
 #include "core/reconcile/parallel.hpp"
 
 namespace quillmere {
-namespace {
 
-template <class Text>
-std::vector<std::uint32_t> lengths_of(std::span<const Text> accounts, std::size_t threads) {
+std::vector<std::uint32_t> measure_lengths(const packed_accounts& accounts, std::size_t threads) {
     std::vector<std::uint32_t> lengths(accounts.size());
     for_slices(accounts.size(), threads, std::size_t{1} << 15,
                [&](std::size_t begin, std::size_t end) {
@@ -21,38 +17,6 @@ std::vector<std::uint32_t> lengths_of(std::span<const Text> accounts, std::size_
                    }
                });
     return lengths;
-}
-
-}  // namespace
-
-std::vector<std::uint32_t> measure_lengths(std::span<const std::string_view> accounts,
-                                           std::size_t threads) {
-    return lengths_of(accounts, threads);
-}
-
-account_texts measure_accounts(std::span<const std::string> accounts, std::size_t threads) {
-    account_texts texts;
-    texts.owned = accounts;
-    texts.lengths = lengths_of(accounts, threads);
-    return texts;
-}
-
-account_texts pack_accounts(std::span<const std::string_view> accounts,
-                            std::span<const std::uint32_t> chosen,
-                            std::vector<std::uint32_t> lengths) {
-    account_texts texts;
-    std::size_t total = 0;
-    for (std::uint32_t i : chosen) total += accounts[i].size();
-    if (total >= UINT32_MAX) throw std::length_error("client list too long");
-    texts.packed.reserve(total);
-    texts.starts.reserve(chosen.size() + 1);
-    for (std::uint32_t i : chosen) {
-        texts.starts.push_back(static_cast<std::uint32_t>(texts.packed.size()));
-        texts.packed += accounts[i];
-    }
-    texts.starts.push_back(static_cast<std::uint32_t>(texts.packed.size()));
-    texts.lengths = std::move(lengths);
-    return texts;
 }
 
 std::u32string_view decode_into(std::string_view text, std::u32string& out) {

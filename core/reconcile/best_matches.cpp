@@ -21,7 +21,8 @@ std::optional<std::size_t> best_matches::bound(std::size_t q, std::uint32_t posi
         } else if (distance == 0) {
             return std::nullopt;
         } else {
-            bound = distance - 1;
+            // A later account that ties is measured only for the equally near ones.
+            bound = equals_ != nullptr ? distance : distance - 1;
         }
     }
     if (bound < closest) return std::nullopt;
@@ -33,6 +34,17 @@ void best_matches::record(std::size_t q, std::size_t distance, std::uint32_t pos
     std::uint64_t current = best_[q].load(std::memory_order_relaxed);
     while (offered < current &&
            !best_[q].compare_exchange_weak(current, offered, std::memory_order_relaxed)) {
+    }
+    if (equals_ == nullptr) return;
+    // Only ties are logged: of two accounts at the same distance, the one that is not the best,
+    // this one or the later best it replaced. One left behind by a nearer account keeps its
+    // distance in the log and drops out when the log is resolved.
+    if (offered < current) {
+        if (current != none && current >> 32 == distance) {
+            equals_->log(q, distance, static_cast<std::uint32_t>(current));
+        }
+    } else if (current >> 32 == distance && static_cast<std::uint32_t>(current) != position) {
+        equals_->log(q, distance, position);
     }
 }
 

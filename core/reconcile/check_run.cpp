@@ -20,7 +20,7 @@ void make_correct(result_row& row) {
     row.suggestion_note = texts::note_correct;
 }
 
-void make_suspect(result_row& row, const std::string& proposal) {
+void make_suspect(result_row& row, std::string_view proposal) {
     row.error_type = guess_error_type(row.client_account, proposal);
     row.db_account = proposal;
     row.final_account = proposal;
@@ -64,8 +64,7 @@ std::string_view guess_error_type(std::string_view client_account, std::string_v
     return texts::error_length;
 }
 
-result_row classify_account(std::string_view account,
-                            const std::vector<std::string>& correct_accounts,
+result_row classify_account(std::string_view account, const packed_accounts& correct_accounts,
                             const account_positions& correct_set) {
     result_row row;
     row.client_account = normalize_account(account);
@@ -82,10 +81,10 @@ result_row classify_account(std::string_view account,
     return row;
 }
 
-std::vector<result_row> check_accounts(const std::vector<std::string>& correct_accounts,
+std::vector<result_row> check_accounts(const packed_accounts& correct_accounts,
                                        const account_positions& correct_set,
-                                       const std::vector<std::string>& client_accounts,
-                                       std::size_t threads) {
+                                       const packed_accounts& client_accounts, std::size_t threads,
+                                       check_details* details) {
     threads = worker_count(threads);
     const std::size_t count = client_accounts.size();
     // The rows are the largest thing a check makes (about 150 bytes an account): their memory is
@@ -95,12 +94,18 @@ std::vector<result_row> check_accounts(const std::vector<std::string>& correct_a
     rows.reserve(count);
     advise_huge_pages(rows.data(), count * sizeof(result_row));
     rows.resize(count);
+    if (details != nullptr) details->database_positions.assign(count, check_details::no_account);
     for_slices(count, threads, min_slice, [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
             result_row& row = rows[i];
             row.id = i;
             row.client_account = normalize_account(client_accounts[i]);
-            if (correct_set.contains(correct_accounts, row.client_account)) make_correct(row);
+            const std::size_t found = correct_set.find(correct_accounts, row.client_account);
+            if (found == account_positions::npos) continue;
+            make_correct(row);
+            if (details != nullptr) {
+                details->database_positions[i] = static_cast<std::uint32_t>(found);
+            }
         }
     });
 
@@ -114,13 +119,23 @@ std::vector<result_row> check_accounts(const std::vector<std::string>& correct_a
     }
     match_options options;
     options.threads = threads;
-    const std::vector<std::size_t> matches = find_best_matches(queries, correct_accounts, options);
+    const std::vector<std::size_t> matches = find_best_matches(
+        queries, correct_accounts, options, details ? &details->alternatives : nullptr);
+    if (details != nullptr) {
+        for (equal_alternatives& a : details->alternatives) {
+            a.query = static_cast<std::uint32_t>(open_rows[a.query]);
+        }
+    }
 
     for_slices(open_rows.size(), threads, min_slice, [&](std::size_t begin, std::size_t end) {
         for (std::size_t q = begin; q < end; ++q) {
             result_row& row = rows[open_rows[q]];
             if (matches[q] != no_match) {
                 make_suspect(row, correct_accounts[matches[q]]);
+                if (details != nullptr) {
+                    details->database_positions[open_rows[q]] =
+                        static_cast<std::uint32_t>(matches[q]);
+                }
             } else {
                 make_missing(row);
             }

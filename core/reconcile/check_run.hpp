@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/accounts/account_positions.hpp"
+#include "core/reconcile/equal_matches.hpp"
 #include "core/reconcile/result_row.hpp"
 
 namespace quillmere {
@@ -17,17 +19,26 @@ std::string_view guess_error_type(std::string_view client_account, std::string_v
 // The row for one client account (its id left at 0): cleaned once more, then correct if the
 // database (`correct_set` over `correct_accounts`) holds it, a suspected error if a database
 // account lies near enough, else missing.
-result_row classify_account(std::string_view account,
-                            const std::vector<std::string>& correct_accounts,
+result_row classify_account(std::string_view account, const packed_accounts& correct_accounts,
                             const account_positions& correct_set);
+
+// What a check finds out beside its rows, for the operator's questions about them; the search
+// has it at hand, where finding it again from the rows would cost a lookup per row.
+struct check_details {
+    static constexpr std::uint32_t no_account = UINT32_MAX;
+    // By row id: the position of the row's database account in the database list, or no_account.
+    std::vector<std::uint32_t> database_positions;
+    // The equally near alternatives of every suspected error (equal_alternatives), by row id.
+    alternatives_list alternatives;
+};
 
 // One row per client account, in client order, id = position: exactly the rows
 // classify_account gives, computed in bulk on `threads` threads (0: one per core); the thread
 // count never changes the rows. Nothing is changed, so a check that fails leaves every earlier
-// row as it was.
-std::vector<result_row> check_accounts(const std::vector<std::string>& correct_accounts,
+// row as it was. With `details`, also those.
+std::vector<result_row> check_accounts(const packed_accounts& correct_accounts,
                                        const account_positions& correct_set,
-                                       const std::vector<std::string>& client_accounts,
-                                       std::size_t threads = 0);
+                                       const packed_accounts& client_accounts,
+                                       std::size_t threads = 0, check_details* details = nullptr);
 
 }  // namespace quillmere

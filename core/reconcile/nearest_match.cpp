@@ -72,28 +72,34 @@ class length_set {
 }  // namespace
 
 std::vector<std::size_t> find_best_matches(const std::vector<std::string_view>& queries,
-                                           const std::vector<std::string>& correct_accounts,
-                                           const match_options& options) {
+                                           const packed_accounts& correct_accounts,
+                                           const match_options& options,
+                                           alternatives_list* alternatives) {
     if (correct_accounts.size() >= UINT32_MAX) throw std::length_error("database list too long");
     if (queries.size() >= UINT32_MAX) throw std::length_error("client list too long");
     const std::size_t threads = worker_count(options.threads);
-    account_texts accounts = measure_accounts(correct_accounts, threads);
+    account_texts accounts{correct_accounts, measure_lengths(correct_accounts, threads)};
 
     // A query that no database account comes within one code point of has no match: measuring
-    // its length is all it costs, whatever else it is. The lengths of the others move to the
-    // front, in order.
-    std::vector<std::uint32_t> lengths = measure_lengths(queries, threads);
+    // its length is all it costs, whatever else it is. The others are packed side by side, in
+    // order: they are looked up at random, and share cache lines so.
+    const packed_accounts all_queries(queries);
+    std::vector<std::uint32_t> lengths = measure_lengths(all_queries, threads);
     const length_set database_lengths(accounts.lengths);
     std::vector<std::uint32_t> open;
+    packed_accounts open_queries;
     for (std::size_t q = 0; q < queries.size(); ++q) {
         if (lengths[q] == 0 || !database_lengths.any_in(window_around(lengths[q]))) continue;
         lengths[open.size()] = lengths[q];
         open.push_back(static_cast<std::uint32_t>(q));
+        open_queries.push_back(queries[q]);
     }
     lengths.resize(open.size());
 
-    match_batch batch{pack_accounts(queries, open, std::move(lengths)), std::move(accounts),
+    match_batch batch{account_texts{open_queries, std::move(lengths)}, std::move(accounts),
                       best_matches(open.size()), threads};
+    equal_match_log equals;
+    if (alternatives != nullptr) batch.best.keep_equal_matches(equals);
     const bool scan = options.how == match_options::method::scan ||
                       (options.how == match_options::method::automatic &&
                        scan_is_cheaper(batch, options.longest_joined_length()));
@@ -104,13 +110,16 @@ std::vector<std::size_t> find_best_matches(const std::vector<std::string_view>& 
     }
     std::vector<std::size_t> positions(queries.size(), no_match);
     for (std::size_t i = 0; i < open.size(); ++i) positions[open[i]] = batch.best.position(i);
+    if (alternatives != nullptr) {
+        *alternatives = equals.resolve(batch.best, threads);
+        for (equal_alternatives& a : *alternatives) a.query = open[a.query];
+    }
     return positions;
 }
 
-std::string find_best_match(std::string_view acc,
-                            const std::vector<std::string>& correct_accounts) {
+std::string find_best_match(std::string_view acc, const packed_accounts& correct_accounts) {
     const std::size_t pos = find_best_matches({acc}, correct_accounts).front();
-    return pos == no_match ? std::string() : correct_accounts[pos];
+    return pos == no_match ? std::string() : std::string(correct_accounts[pos]);
 }
 
 }  // namespace quillmere

@@ -99,8 +99,10 @@ TEST_F(cli_check, prints_the_view_and_the_summary_last) {
               "AB12CD34\tAB12CD34\t正确\t\t完全一致\tAB12CD34\n"
               "AB12CD34\tAB12CD36\t疑似错误\t错一位\t与数据库号码高度相似\tAB12CD34\n"
               "\tZZ\t数据库无此账户\t无法匹配\t数据库中未找到可用匹配\t\n");
+    // AB12CD36 is as near to AB12CD35 as to its proposal AB12CD34.
     EXPECT_THAT(result.err,
-                EndsWith("数据库唯一号码：2    客户唯一号码：3    正确：1    疑似错误：1    "
+                EndsWith("有同样接近的其他号码的疑似错误：1 条\n"
+                         "数据库唯一号码：2    客户唯一号码：3    正确：1    疑似错误：1    "
                          "数据库无此账户：1\n"));
 }
 
@@ -187,7 +189,8 @@ TEST_F(cli_check, names_the_column_of_each_table_list) {
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_THAT(result.err,
                 StartsWith("数据库号码的账号列：第 1 列（表头：序号）\n"
-                           "客户提交号码的账号列：第 1 列（表头：账号）\n数据库唯一号码：2    "));
+                           "客户提交号码的账号列：第 1 列（表头：账号）\n"
+                           "有同样接近的其他号码的疑似错误：0 条\n数据库唯一号码：2    "));
 }
 
 TEST_F(cli_check, empty_lists_are_allowed) {

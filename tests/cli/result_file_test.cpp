@@ -14,7 +14,9 @@
 #include <sys/stat.h>
 #endif
 
+#include "core/accounts/csv_reader.hpp"
 #include "core/accounts/load_accounts.hpp"
+#include "core/accounts/normalize_account.hpp"
 #include "core/accounts/xlsx/rich_text.hpp"
 #include "core/accounts/xlsx/workbook_layout.hpp"
 #include "core/accounts/xlsx/workbook_zip.hpp"
@@ -29,6 +31,7 @@ using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using testing::read_whole;
 using testing::run_program;
+using ::testing::StartsWith;
 using testing::temp_dir;
 using testing::utf8;
 using testing::utf8_path;
@@ -127,21 +130,42 @@ TEST_F(cli_result_file, csv_holds_the_view_under_a_heading_row) {
     EXPECT_EQ(all.exit_code, 0);
     EXPECT_EQ(all.out, "");
     EXPECT_THAT(all.err, EndsWith("正确：1    疑似错误：1    数据库无此账户：1\n"));
+    // After the six columns: the client line, how often the account came, the database line.
     const std::string heading =
-        "\xEF\xBB\xBF数据库号码,客户提交号码,核对状态,错误类型,建议说明,最终修正号码\r\n";
+        "\xEF\xBB\xBF数据库号码,客户提交号码,核对状态,错误类型,建议说明,最终修正号码,"
+        "客户文件行号,出现次数,数据库文件行号,同样接近的其他号码\r\n";
     const std::string suspect =
-        "AB12CD34,AB12CD36,疑似错误,错一位,与数据库号码高度相似,AB12CD34\r\n";
-    EXPECT_EQ(
-        read_whole(utf8_path(result("结果.csv"))),
-        heading +
-            "12345678901234567890,12345678901234567890,正确,,完全一致,12345678901234567890\r\n" +
-            suspect + ",\"a\"\"b,c\",数据库无此账户,无法匹配,数据库中未找到可用匹配,\r\n");
+        "AB12CD34,AB12CD36,疑似错误,错一位,与数据库号码高度相似,AB12CD34,2,1,2,\r\n";
+    EXPECT_EQ(read_whole(utf8_path(result("结果.csv"))),
+              heading +
+                  "12345678901234567890,12345678901234567890,正确,,完全一致,"
+                  "12345678901234567890,1,1,1,\r\n" +
+                  suspect +
+                  ",\"a\"\"b,c\",数据库无此账户,无法匹配,数据库中未找到可用匹配,,3,1,,\r\n");
 
     // Upper case is the same format; the filter chooses the rows.
     const auto filtered = run_program(QUILLMERE_CLI, {"check", database, client, "--output",
                                                       result("疑似.CSV"), "--filter", "疑似错误"});
     EXPECT_EQ(filtered.exit_code, 0);
     EXPECT_EQ(read_whole(utf8_path(result("疑似.CSV"))), heading + suspect);
+}
+
+TEST_F(cli_result_file, the_last_column_names_the_equally_near_alternatives) {
+    // 13800138009 is one digit from each of the seven; 13800138000 is proposed, five of the
+    // six others named. AB12CD36 has the one alternative AB12CD35.
+    const std::string database_list =
+        utf8(dir.write("号段.txt",
+                       "13800138000\n13800138001\n13800138002\n13800138003\n13800138004\n"
+                       "13800138005\n13800138006\nAB12CD34\nAB12CD35\n"));
+    const std::string client_list = utf8(dir.write("客户2.txt", "13800138009\nAB12CD36\n"));
+    const auto run = run_program(
+        QUILLMERE_CLI, {"check", database_list, client_list, "--output", result("结果.csv")});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_THAT(run.err, StartsWith("有同样接近的其他号码的疑似错误：2 条\n数据库唯一号码：9"));
+    const std::string written = read_whole(utf8_path(result("结果.csv")));
+    EXPECT_THAT(written, HasSubstr(",13800138000,1,1,1,13800138001、13800138002、13800138003、"
+                                   "13800138004、13800138005…（共 6 个）\r\n"));
+    EXPECT_THAT(written, HasSubstr(",AB12CD34,2,1,8,AB12CD35\r\n"));
 }
 
 TEST_F(cli_result_file, xlsx_reads_back_cell_for_cell) {
@@ -151,12 +175,16 @@ TEST_F(cli_result_file, xlsx_reads_back_cell_for_cell) {
     EXPECT_EQ(run.out, "");
     EXPECT_THAT(run.err, EndsWith("数据库无此账户：1\n"));
 
-    // The program's own import takes the first account column back, every digit kept.
-    const account_list imported = load_accounts(utf8_path(result("结果.xlsx")));
+    // The program's own import takes the first account column back, every digit kept, when its
+    // accounts are as many as the line numbers beside them (a tie: the leftmost column wins).
+    const auto correct = run_program(QUILLMERE_CLI, {"check", database, client, "--output",
+                                                     result("正确.xlsx"), "--filter", "正确"});
+    ASSERT_EQ(correct.exit_code, 0) << correct.err;
+    const account_list imported = load_accounts(utf8_path(result("正确.xlsx")));
     ASSERT_TRUE(imported.column.has_value());
     EXPECT_EQ(imported.column->header, "数据库号码");
-    EXPECT_EQ(imported.raw_count, 3u);
-    EXPECT_THAT(imported.accounts, ElementsAre("12345678901234567890", "AB12CD34"));
+    EXPECT_EQ(imported.raw_count, 1u);
+    EXPECT_THAT(imported.accounts, ElementsAre("12345678901234567890"));
     EXPECT_EQ(imported.imprecise.count, 0u);
 
     const auto zip = xlsx::workbook_zip::open_file(utf8_path(result("结果.xlsx")));
@@ -168,19 +196,25 @@ TEST_F(cli_result_file, xlsx_reads_back_cell_for_cell) {
     xlsx::parse_part(zip, *layout.styles_part, part_limit, styles);
 
     EXPECT_TRUE(sheet.heading_frozen);
-    const std::vector<std::pair<std::string, std::array<std::string, 6>>> expected{
-        {"", {"数据库号码", "客户提交号码", "核对状态", "错误类型", "建议说明", "最终修正号码"}},
+    constexpr std::size_t columns = 10;
+    const std::vector<std::pair<std::string, std::array<std::string, columns>>> expected{
+        {"",
+         {"数据库号码", "客户提交号码", "核对状态", "错误类型", "建议说明", "最终修正号码",
+          "客户文件行号", "出现次数", "数据库文件行号", "同样接近的其他号码"}},
         {"FFD9F7D9",
          {"12345678901234567890", "12345678901234567890", "正确", "", "完全一致",
-          "12345678901234567890"}},
+          "12345678901234567890", "1", "1", "1", ""}},
         {"FFFFF4CC",
-         {"AB12CD34", "AB12CD36", "疑似错误", "错一位", "与数据库号码高度相似", "AB12CD34"}},
-        {"FFFFD6D6", {"", "a\"b,c", "数据库无此账户", "无法匹配", "数据库中未找到可用匹配", ""}}};
+         {"AB12CD34", "AB12CD36", "疑似错误", "错一位", "与数据库号码高度相似", "AB12CD34", "2",
+          "1", "2", ""}},
+        {"FFFFD6D6",
+         {"", "a\"b,c", "数据库无此账户", "无法匹配", "数据库中未找到可用匹配", "", "3", "1", "",
+          ""}}};
     ASSERT_EQ(sheet.rows.size(), expected.size());
     for (std::size_t r = 0; r < expected.size(); ++r) {
         const auto& [fill, texts] = expected[r];
-        ASSERT_EQ(sheet.rows[r].size(), 6u) << "row " << r + 1;
-        for (std::size_t c = 0; c < 6; ++c) {
+        ASSERT_EQ(sheet.rows[r].size(), columns) << "row " << r + 1;
+        for (std::size_t c = 0; c < columns; ++c) {
             const sheet_cell& cell = sheet.rows[r][c];
             EXPECT_EQ(cell.text, texts[c]) << "row " << r + 1 << " column " << c + 1;
             // Text cells only: a blank one is an empty cell that keeps the row's colour.
@@ -199,9 +233,7 @@ TEST_F(cli_result_file, a_folder_and_file_named_in_chinese_hold_the_result) {
         const auto run =
             run_program(QUILLMERE_CLI, {"check", database, client, "--output", result(name)});
         ASSERT_EQ(run.exit_code, 0) << run.err;
-        EXPECT_THAT(load_accounts(utf8_path(result(name))).accounts,
-                    ElementsAre("12345678901234567890", "AB12CD34"))
-            << name;
+        EXPECT_EQ(load_accounts(utf8_path(result(name))).raw_count, 3u) << name;
     }
 }
 
@@ -317,17 +349,28 @@ TEST_F(cli_result_file, csv_fields_that_a_spreadsheet_would_run_are_written_as_t
     const auto run = run_program(QUILLMERE_CLI, {"check", formulas, formulas, "--output",
                                                  result("结果.csv"), "--filter", "正确"});
     ASSERT_EQ(run.exit_code, 0) << run.err;
-    const auto row = [](const std::string& field) {
-        return field + "," + field + ",正确,,完全一致," + field + "\r\n";
+    int line = 0;
+    const auto row = [&line](const std::string& field) {
+        const std::string at = std::to_string(++line);
+        return field + "," + field + ",正确,,完全一致," + field + "," + at + ",1," + at + ",\r\n";
     };
-    EXPECT_EQ(read_whole(utf8_path(result("结果.csv"))),
-              "\xEF\xBB\xBF数据库号码,客户提交号码,核对状态,错误类型,建议说明,最终修正号码\r\n" +
-                  row("'=cmd|'/Ccalc'!A0") + row("'=1+1") + row("'+1+1") + row("'-1+1") +
-                  row("'@SUM(A1:A2") +
-                  row("\"'=HYPERLINK(\"\"http://x.example/?a\"\",\"\"点此\"\")+0\"") + row("'-42"));
-    // Imported again, the cleaning strips the apostrophes: the same accounts come back.
-    EXPECT_EQ(load_accounts(utf8_path(result("结果.csv"))).accounts,
-              load_accounts(utf8_path(formulas)).accounts);
+    std::string expected =
+        "\xEF\xBB\xBF数据库号码,客户提交号码,核对状态,错误类型,建议说明,最终修正号码,"
+        "客户文件行号,出现次数,数据库文件行号,同样接近的其他号码\r\n";
+    for (const std::string field :
+         {"'=cmd|'/Ccalc'!A0", "'=1+1", "'+1+1", "'-1+1", "'@SUM(A1:A2",
+          "\"'=HYPERLINK(\"\"http://x.example/?a\"\",\"\"点此\"\")+0\"", "'-42"}) {
+        expected += row(field);
+    }
+    EXPECT_EQ(read_whole(utf8_path(result("结果.csv"))), expected);
+    // Read again, the cleaning strips the apostrophes: the same accounts come back.
+    const std::string written = read_whole(utf8_path(result("结果.csv")));
+    csv_rows rows(written);
+    ASSERT_TRUE(rows.next());
+    std::vector<std::string> cleaned;
+    while (rows.next()) cleaned.push_back(normalize_account(rows.fields()[0]));
+    EXPECT_EQ(packed_accounts(cleaned),
+              static_cast<const packed_accounts&>(load_accounts(utf8_path(formulas)).accounts));
 }
 
 TEST_F(cli_result_file, xlsx_gives_back_every_text_of_the_view) {

@@ -1,5 +1,6 @@
 #include "core/app_state.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -32,12 +33,22 @@ void operator delete(void* memory, std::size_t) noexcept { ::operator delete(mem
 namespace quillmere {
 namespace {
 
+using ::testing::ElementsAre;
+
+// A list as a reader gives it, but without the set a reader builds: the state builds its own.
+account_list list_of(std::size_t raw_count, std::initializer_list<std::string_view> accounts) {
+    account_list list;
+    list.raw_count = raw_count;
+    static_cast<packed_accounts&>(list.accounts) = packed_accounts(accounts);
+    return list;
+}
+
 TEST(set_correct_list, running_out_of_memory_leaves_the_state_as_it_was) {
     app_state state;
-    set_correct_list(state, account_list{3, {"A1", "B1"}, {}, {}});
+    set_correct_list(state, list_of(3, {"A1", "B1"}));
     std::size_t failures = 0;
     for (long fail_at = 0;; ++fail_at) {
-        account_list next{5, {"C1", "D1", "E1"}, {}, {}};
+        account_list next = list_of(5, {"C1", "D1", "E1"});
         allocations_before_failure = fail_at;
         try {
             set_correct_list(state, std::move(next));
@@ -47,13 +58,13 @@ TEST(set_correct_list, running_out_of_memory_leaves_the_state_as_it_was) {
             allocations_before_failure = -1;
             ++failures;
         }
-        EXPECT_EQ(state.correct_accounts, (std::vector<std::string>{"A1", "B1"}));
+        EXPECT_THAT(state.correct_accounts, ElementsAre("A1", "B1"));
         EXPECT_EQ(state.correct_raw_count, 3u);
         EXPECT_TRUE(in_correct_set(state, "B1"));
         EXPECT_FALSE(in_correct_set(state, "C1"));
     }
     EXPECT_GT(failures, 0u);
-    EXPECT_EQ(state.correct_accounts, (std::vector<std::string>{"C1", "D1", "E1"}));
+    EXPECT_THAT(state.correct_accounts, ElementsAre("C1", "D1", "E1"));
     EXPECT_EQ(state.correct_raw_count, 5u);
     EXPECT_TRUE(in_correct_set(state, "E1"));
     EXPECT_FALSE(in_correct_set(state, "A1"));

@@ -6,16 +6,26 @@
 #include <string>
 #include <vector>
 
+#include "core/accounts/load_accounts.hpp"
 #include "core/reconcile/texts.hpp"
+#include "tests/support/temp_dir.hpp"
 #include "tests/support/worker_fault.hpp"
 
 namespace quillmere {
 namespace {
 
-app_state state_with(std::vector<std::string> database, std::vector<std::string> client) {
+account_list list_of(std::size_t raw_count, const std::vector<std::string>& accounts) {
+    account_list list;
+    list.raw_count = raw_count;
+    static_cast<packed_accounts&>(list.accounts) = packed_accounts(accounts);
+    return list;
+}
+
+app_state state_with(const std::vector<std::string>& database,
+                     const std::vector<std::string>& client) {
     app_state state;
-    set_correct_list(state, account_list{database.size() + 1, std::move(database), {}, {}});
-    set_client_list(state, account_list{client.size(), std::move(client), {}, {}});
+    set_correct_list(state, list_of(database.size() + 1, database));
+    set_client_list(state, list_of(client.size(), client));
     return state;
 }
 
@@ -35,13 +45,36 @@ TEST(run_check, a_check_that_fails_keeps_the_earlier_rows_and_their_corrections)
     app_state state = state_with({"AB12CD34"}, {"AB12CD35", "QQ"});
     run_check(state);
     state.all_rows[1].final_account = "typed by hand";
-    set_client_list(state, account_list{1, {"ZZ"}, {}, {}});
+    set_client_list(state, list_of(1, {"ZZ"}));
     {
         const testing::worker_fault failing([](std::size_t) { throw std::bad_alloc(); });
         EXPECT_THROW(run_check(state, 2), std::bad_alloc);
     }
     ASSERT_EQ(state.all_rows.size(), 2u);
     EXPECT_EQ(state.all_rows[1].final_account, "typed by hand");
+}
+
+TEST(run_check, rows_keep_where_their_accounts_came_from_after_other_lists_are_imported) {
+    testing::temp_dir dir;
+    app_state state;
+    set_correct_list(state, load_accounts(dir.write("db.txt", "X\nAB12CD34\n\nAB12CD35\n")));
+    set_client_list(state,
+                    load_accounts(dir.write("client.txt", "AB12CD36\nAB12CD34\nAB12CD36\nQQ")));
+    run_check(state);
+    const auto source = [&](std::size_t id) {
+        const row_source s = source_of(state.all_sources, id);
+        return std::vector<std::uint32_t>{s.client_line, s.occurrences, s.database_line};
+    };
+    const std::vector<std::vector<std::uint32_t>> expected{
+        {1, 2, 2},  // suspect: its proposal AB12CD34 is on line 2 of the database file
+        {2, 1, 2},  // correct
+        {4, 1, 0},  // missing: no database account
+    };
+    for (std::size_t id = 0; id < expected.size(); ++id) EXPECT_EQ(source(id), expected[id]);
+
+    set_client_list(state, load_accounts(dir.write("other.txt", "\n\nQQ")));
+    set_correct_list(state, load_accounts(dir.write("db2.txt", "\n\n\nAB12CD34")));
+    for (std::size_t id = 0; id < expected.size(); ++id) EXPECT_EQ(source(id), expected[id]);
 }
 
 }  // namespace

@@ -23,14 +23,15 @@ namespace {
 using namespace quillmere::ui;
 
 // Database accounts, then client accounts: two exact, one each of 错一位, 错两位, 少一位 and
-// 多一位, two the database lacks, one more exact.
+// 多一位, two the database lacks, one more exact. AB12CD36, sent twice, and AB12CD3 are as near to
+// AB12CD35 as to their proposal AB12CD34.
 const char* const database_list =
     "6217000010012345678\n6228480402564890018\n6222600260001072444\n"
-    "6013821900012345671\n6212261202009876543\nAB12CD34\n";
+    "6013821900012345671\n6212261202009876543\nAB12CD34\nAB12CD35\n";
 const char* const client_list =
     "账号\n6217000010012345678\n6228480402564890018\n6228480402564890019\n"
     "6222600260001074244\n601382190001234567\n62122612020098765430\n"
-    "9558800200112233445\nAB12CD36\nZX99\nAB12CD34\n";
+    "9558800200112233445\nAB12CD36\nZX99\nAB12CD34\nAB12CD36\nAB12CD3\n";
 
 QString write_file(const QTemporaryDir& dir, const QString& name, const char* text) {
     const QString path = dir.filePath(name);
@@ -89,9 +90,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     start_check(ui);
-    // A correct row selected fills the preview and leaves the yellow rows below it, with their
-    // differing digits marked, in their own colour.
-    ui.tree->selectRow(1);
+    // The suspected error with an equally near alternative selected: the preview and the lines
+    // under it filled, the other yellow rows, their differing digits marked, in their own colour.
+    ui.tree->selectRow(7);
     QApplication::processEvents();
 
     return save(*root, out, QStringLiteral("main-window.png")) &&

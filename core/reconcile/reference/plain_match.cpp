@@ -6,7 +6,7 @@
 namespace quillmere {
 
 std::size_t find_best_match_position_plain(std::string_view acc,
-                                           const std::vector<std::string>& correct_accounts) {
+                                           const packed_accounts& correct_accounts) {
     const std::size_t length = utf8::length(acc);
     if (length == 0) return no_match;
     const length_window window = window_around(length);
@@ -23,10 +23,29 @@ std::size_t find_best_match_position_plain(std::string_view acc,
     return best_distance <= match_limit(length) ? best : no_match;
 }
 
-std::string find_best_match_plain(std::string_view acc,
-                                  const std::vector<std::string>& correct_accounts) {
+std::string find_best_match_plain(std::string_view acc, const packed_accounts& correct_accounts) {
     const std::size_t pos = find_best_match_position_plain(acc, correct_accounts);
-    return pos == no_match ? std::string() : correct_accounts[pos];
+    return pos == no_match ? std::string() : std::string(correct_accounts[pos]);
+}
+
+equal_alternatives find_equal_alternatives_plain(std::string_view acc,
+                                                 const packed_accounts& correct_accounts) {
+    equal_alternatives alternatives;
+    const std::size_t match = find_best_match_position_plain(acc, correct_accounts);
+    if (match == no_match) return alternatives;
+    const length_window window = window_around(utf8::length(acc));
+    const std::size_t distance = levenshtein_distance(acc, correct_accounts[match]);
+    for (std::size_t pos = match + 1; pos < correct_accounts.size(); ++pos) {
+        if (!window.contains(utf8::length(correct_accounts[pos])) ||
+            levenshtein_distance(acc, correct_accounts[pos]) != distance) {
+            continue;
+        }
+        if (alternatives.count < listed_alternatives) {
+            alternatives.positions[alternatives.count] = static_cast<std::uint32_t>(pos);
+        }
+        ++alternatives.count;
+    }
+    return alternatives;
 }
 
 }  // namespace quillmere

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/accounts/packed_accounts.hpp"
+#include "core/reconcile/equal_matches.hpp"
 #include "core/reconcile/match_rules.hpp"
 
 // The nearest match by the plain procedure, kept apart from the fast search it checks: every
@@ -14,8 +16,12 @@ namespace quillmere {
 
 // The position of the match of `acc` in correct_accounts, or no_match.
 std::size_t find_best_match_position_plain(std::string_view acc,
-                                           const std::vector<std::string>& correct_accounts);
-std::string find_best_match_plain(std::string_view acc,
-                                  const std::vector<std::string>& correct_accounts);
+                                           const packed_accounts& correct_accounts);
+std::string find_best_match_plain(std::string_view acc, const packed_accounts& correct_accounts);
+
+// The other database accounts in the length window of `acc` at the distance of its match, by
+// the same plain measuring (query left at 0); none when there is no match.
+equal_alternatives find_equal_alternatives_plain(std::string_view acc,
+                                                 const packed_accounts& correct_accounts);
 
 }  // namespace quillmere

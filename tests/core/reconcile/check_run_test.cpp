@@ -17,10 +17,10 @@ namespace {
 
 // A database list with its membership set, as the check reads them.
 struct database {
-    std::vector<std::string> accounts;
+    packed_accounts accounts;
     account_positions set;
 
-    explicit database(std::vector<std::string> list) : accounts(std::move(list)) {
+    explicit database(const std::vector<std::string>& list) : accounts(list) {
         set.rebuild(accounts);
     }
     result_row classify(std::string_view account) const {
@@ -28,7 +28,7 @@ struct database {
     }
     std::vector<result_row> check(const std::vector<std::string>& client,
                                   std::size_t threads = 0) const {
-        return check_accounts(accounts, set, client, threads);
+        return check_accounts(accounts, set, packed_accounts(client), threads);
     }
 };
 

@@ -21,8 +21,9 @@ TEST(join_deletion_neighbourhoods, a_variant_that_every_account_shares_comes_in_
     for (char32_t c : std::u32string_view(U"ABC")) {
         probe.push_back(utf8::encode(U"1234567" + std::u32string(1, c)));
     }
-    const account_texts build_texts = measure_accounts(build, 1);
-    const account_texts probe_texts = measure_accounts(probe, 1);
+    const packed_accounts build_list(build), probe_list(probe);
+    const account_texts build_texts{build_list, measure_lengths(build_list, 1)};
+    const account_texts probe_texts{probe_list, measure_lengths(probe_list, 1)};
     std::vector<std::uint32_t> build_items(build.size()), probe_items(probe.size());
     for (std::uint32_t i = 0; i < build.size(); ++i) build_items[i] = i;
     for (std::uint32_t i = 0; i < probe.size(); ++i) probe_items[i] = i;

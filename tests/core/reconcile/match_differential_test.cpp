@@ -1,5 +1,6 @@
 // The index against the plain procedure on seeded random lists: the answers must be identical,
-// position for position, whatever path, thread count or memory limit the index takes.
+// position for position, and so must the equally near alternatives, whatever path, thread
+// count or memory limit the index takes.
 
 #include <gtest/gtest.h>
 
@@ -153,29 +154,49 @@ void PrintTo(const differential_case& c, std::ostream* os) {
 
 class index_against_plain : public ::testing::TestWithParam<differential_case> {};
 
+}  // namespace
+
+void PrintTo(const equal_alternatives& a, std::ostream* os) {
+    *os << "query " << a.query << ": " << a.count << " [";
+    for (std::size_t i = 0; i < a.listed(); ++i) *os << (i ? " " : "") << a.positions[i];
+    *os << "]";
+}
+
+namespace {
+
 TEST_P(index_against_plain, gives_the_same_position_for_every_query) {
     const differential_case& c = GetParam();
     const lists made = make_lists(list_kinds()[c.kind], c.database_size, c.query_count,
                                   static_cast<unsigned>(1000 + c.kind * 10 + c.query_count));
     const std::vector<std::string_view> queries(made.client_texts.begin(), made.client_texts.end());
+    const packed_accounts database(made.database);
     std::vector<std::size_t> plain;
+    alternatives_list plain_alternatives;
     std::size_t matched = 0;
     for (std::string_view query : queries) {
-        plain.push_back(find_best_match_position_plain(query, made.database));
+        plain.push_back(find_best_match_position_plain(query, database));
         matched += plain.back() != no_match;
+        equal_alternatives alternatives = find_equal_alternatives_plain(query, database);
+        alternatives.query = static_cast<std::uint32_t>(plain.size() - 1);
+        if (alternatives.count > 0) plain_alternatives.push_back(alternatives);
     }
     // Lists where everything or nothing matches would prove little.
     EXPECT_GT(matched, queries.size() / 10);
     EXPECT_LT(matched, queries.size());
 
     for (const configuration& config : configurations()) {
-        const std::vector<std::size_t> fast =
-            find_best_matches(queries, made.database, config.options);
-        ASSERT_EQ(fast.size(), plain.size());
-        for (std::size_t q = 0; q < plain.size(); ++q) {
-            ASSERT_EQ(fast[q], plain[q])
-                << config.name << ": query " << q << " '" << made.client_texts[q] << "'";
+        // Asked for the alternatives or not, the matches are the same.
+        alternatives_list alternatives;
+        for (alternatives_list* asked : {static_cast<alternatives_list*>(nullptr), &alternatives}) {
+            const std::vector<std::size_t> fast =
+                find_best_matches(queries, database, config.options, asked);
+            ASSERT_EQ(fast.size(), plain.size());
+            for (std::size_t q = 0; q < plain.size(); ++q) {
+                ASSERT_EQ(fast[q], plain[q])
+                    << config.name << ": query " << q << " '" << made.client_texts[q] << "'";
+            }
         }
+        EXPECT_EQ(alternatives, plain_alternatives) << config.name;
     }
 }
 

@@ -26,7 +26,7 @@ TEST(levenshtein_distance, counts_code_points) {
 struct match_case {
     const char* what;
     std::string acc;
-    std::vector<std::string> database;
+    packed_accounts database;
     std::string expected;
 };
 
@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
             "length window counts code points, not bytes", "ABCDEFG", {"ABCDEF𝟏"}, "ABCDEF𝟏"}));
 
 TEST(find_best_matches, answers_each_query_in_order) {
-    const std::vector<std::string> database{"AB12CD34", "AB12CD35"};
+    const packed_accounts database{"AB12CD34", "AB12CD35"};
     const std::vector<std::string_view> queries{"AB12CD36", "ZZZZZZZZ", "AB12CD3"};
     EXPECT_EQ(find_best_matches(queries, database), (std::vector<std::size_t>{0, no_match, 0}));
 }
@@ -76,7 +76,7 @@ TEST(find_best_matches, answers_each_query_in_order) {
 // run_check never asks for an account that is in the database, but the answer must still be
 // the plain one: distance 0 beats an earlier account at distance 1, in every path.
 TEST(find_best_matches, an_account_in_the_database_is_its_own_match) {
-    const std::vector<std::string> database{"AB12CD35", "AB12CD34", "ABCDEFGHIJK", "ABCDEFGHIJ"};
+    const packed_accounts database{"AB12CD35", "AB12CD34", "ABCDEFGHIJK", "ABCDEFGHIJ"};
     const std::vector<std::string_view> queries{"AB12CD34", "ABCDEFGHIJ"};
     ASSERT_EQ(find_best_match_position_plain(queries[0], database), 1u);
     ASSERT_EQ(find_best_match_position_plain(queries[1], database), 3u);
@@ -85,6 +85,41 @@ TEST(find_best_matches, an_account_in_the_database_is_its_own_match) {
         options.how = method;
         options.longest_joined = 8;  // the second query goes through the segment index
         EXPECT_EQ(find_best_matches(queries, database, options), (std::vector<std::size_t>{1, 3}));
+    }
+}
+
+// The equally near alternatives, known by hand, by every path and by the plain procedure.
+TEST(find_best_matches, counts_and_lists_the_equally_near_alternatives) {
+    const packed_accounts database{
+        "QW12E7",      "QW12E8",       "QW12E",       "QW1",          // 0-3
+        "13800138000", "13800138001",  "1380013800",  "13800138003",  // 4-7
+        "13800138004", "138001380090", "13800138006", "13800138",     // 8-11
+        "13800138070"};                                               // 12
+    const std::vector<std::string_view> queries{
+        "QW12E6",       // QW12E7; QW12E8 and QW12E (one shorter) tie; QW1 is outside the window
+        "13800138009",  // 13800138000; six more at distance 1, the first five listed
+        "AB",           // no match, no alternatives
+        "13800138075",  // 13800138070 alone at distance 1 (the others are at 2)
+    };
+    const alternatives_list expected{
+        {0, 2, {1, 2, 0, 0, 0}},
+        {1, 6, {5, 6, 7, 8, 9}},
+    };
+    for (std::size_t q = 0; q < expected.size(); ++q) {
+        equal_alternatives plain = find_equal_alternatives_plain(queries[q], database);
+        plain.query = static_cast<std::uint32_t>(q);
+        EXPECT_EQ(plain, expected[q]) << queries[q];
+    }
+    for (const auto method : {match_options::method::scan, match_options::method::index}) {
+        for (const std::size_t longest_joined : {64, 8}) {
+            match_options options;
+            options.how = method;
+            options.longest_joined = longest_joined;
+            alternatives_list alternatives;
+            EXPECT_EQ(find_best_matches(queries, database, options, &alternatives),
+                      (std::vector<std::size_t>{0, 4, no_match, 12}));
+            EXPECT_EQ(alternatives, expected);
+        }
     }
 }
 

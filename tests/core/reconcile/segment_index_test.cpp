@@ -63,7 +63,8 @@ TEST_P(segment_index_shared_text, stays_selective_and_finds_the_account_a_typo_c
         std::string account = GetParam().make(random);
         if (seen.insert(account).second) database.push_back(account);
     }
-    const account_texts accounts = measure_accounts(database, 2);
+    const packed_accounts list(database);
+    const account_texts accounts{list, measure_lengths(list, 2)};
     std::vector<std::uint32_t> positions(database.size());
     for (std::uint32_t p = 0; p < positions.size(); ++p) positions[p] = p;
     const segment_index index = make_segment_index(accounts, positions, 64, 2);

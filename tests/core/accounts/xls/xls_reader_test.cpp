@@ -207,7 +207,7 @@ TEST(load_accounts, xls_records_that_writers_get_wrong_lose_no_cell) {
         SCOPED_TRACE(c.name);
         const account_list list = read_xls_bytes(fixture(c.name), c.name);
         EXPECT_EQ(list.raw_count, c.raw_count);
-        EXPECT_EQ(list.accounts, c.accounts);
+        EXPECT_THAT(list.accounts, ::testing::ElementsAreArray(c.accounts));
     }
 }
 
