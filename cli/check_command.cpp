@@ -6,12 +6,12 @@
 #include "cli/list_notes.hpp"
 #include "cli/output.hpp"
 #include "cli/replacement_file.hpp"
-#include "cli/utf8_path.hpp"
 #include "core/accounts/load_accounts.hpp"
 #include "core/app_state.hpp"
 #include "core/check.hpp"
 #include "core/message_text.hpp"
 #include "core/reconcile/result_rules.hpp"
+#include "core/utf8_path.hpp"
 
 namespace quillmere::cli {
 namespace {

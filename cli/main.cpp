@@ -11,8 +11,8 @@
 #include "cli/output.hpp"
 #include "cli/result_table.hpp"
 #include "cli/usage_errors.hpp"
-#include "cli/utf8_path.hpp"
 #include "core/reconcile/texts.hpp"
+#include "core/utf8_path.hpp"
 
 #ifdef _WIN32
 #include "cli/windows_console.hpp"
@@ -22,7 +22,6 @@ namespace {
 
 using namespace quillmere;
 using quillmere::cli::check_output;
-using quillmere::cli::path_from_utf8;
 
 std::string ascii_lower(std::string text) {
     for (char& c : text) {

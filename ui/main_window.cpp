@@ -1,16 +1,15 @@
 #include "ui/main_window.hpp"
 
 #include <QDesktopServices>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <filesystem>
 #include <string>
 
 #include "core/accounts/load_accounts.hpp"
+#include "core/utf8_path.hpp"
 #include "ui/brand.hpp"
 #include "ui/column_note.hpp"
 #include "ui/dialogs.hpp"
@@ -40,14 +39,6 @@ const list_side correct_side{QStringLiteral("数据库号码"), &ui_state::lbl_c
 const list_side client_side{QStringLiteral("客户提交号码"), &ui_state::lbl_client,
                             &ui_state::lbl_client_column, &set_client_list};
 
-std::filesystem::path to_path(const QString& file) {
-#ifdef _WIN32
-    return std::filesystem::path(file.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(file).toStdString());
-#endif
-}
-
 // Loads `file` as that side's list, stores it and reports the counts. Anything that fails on
 // the way, storing included, keeps the earlier list, labels and all.
 void import_file(ui_state& ui, const list_side& side, const QString& file) {
@@ -57,7 +48,7 @@ void import_file(ui_state& ui, const list_side& side, const QString& file) {
         QString note;
         {
             const wait_cursor waiting;
-            account_list list = load_accounts(to_path(file));
+            account_list list = load_accounts(path_from_utf8(file.toStdString()));
             raw = QString::number(list.raw_count);
             unique = QString::number(list.accounts.size());
             note = column_note(list);
