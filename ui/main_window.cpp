@@ -158,7 +158,7 @@ void open_homepage() { QDesktopServices::openUrl(QUrl(homepage_address)); }
 std::unique_ptr<QWidget> build_main_window(ui_state& ui) {
     auto root = std::make_unique<QWidget>();
     root->setObjectName(QStringLiteral("root"));
-    root->setWindowTitle(QStringLiteral("Quillmere V7.1 界面修正版"));
+    root->setWindowTitle(main_window_title);
     root->resize(760, 560);
     root->setMinimumSize(720, 520);
 
@@ -167,7 +167,7 @@ std::unique_ptr<QWidget> build_main_window(ui_state& ui) {
     layout->setSpacing(0);
 
     add_gap(*layout, 18);
-    QLabel* heading = add_label(*layout, QStringLiteral("Quillmere V7.1 正式版"), arial(26, true));
+    QLabel* heading = add_label(*layout, main_window_heading, arial(26, true));
     heading->setObjectName(QStringLiteral("heading"));
     add_gap(*layout, 22);
 
@@ -191,11 +191,8 @@ std::unique_ptr<QWidget> build_main_window(ui_state& ui) {
 
     layout->addStretch(1);
     add_gap(*layout, 24);
-    auto* footer = new QLabel(credit_line);
-    footer->setObjectName(QStringLiteral("footer"));
-    footer->setFont(arial(11, true));
+    QLabel* footer = new_credit_footer();
     footer->setAlignment(Qt::AlignHCenter);
-    set_text_colour(*footer, QColor(QStringLiteral("#1a9b3f")));
     layout->addWidget(footer);
     add_gap(*layout, 8);
 

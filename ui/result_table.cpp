@@ -19,6 +19,7 @@
 #include "core/reconcile/texts.hpp"
 #include "ui/look.hpp"
 #include "ui/row_source_note.hpp"
+#include "ui/utf8_qstring.hpp"
 
 namespace quillmere::ui {
 namespace {
@@ -26,12 +27,8 @@ namespace {
 // Pixels, at the table's nominal width, in the order of texts::column_headings.
 constexpr std::array<int, 6> column_widths{250, 250, 130, 120, 260, 250};
 
-QString utf8_text(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QString field(const result_row& row, int column) {
-    return utf8_text(fields_of(row)[static_cast<std::size_t>(column)]);
+    return utf8_qstring(fields_of(row)[static_cast<std::size_t>(column)]);
 }
 
 QVariant status_background(std::string_view status) {
@@ -180,7 +177,7 @@ QVariant result_table_model::headerData(int section, Qt::Orientation orientation
         return {};
     }
     if (role == Qt::DisplayRole)
-        return utf8_text(texts::column_headings[static_cast<std::size_t>(section)]);
+        return utf8_qstring(texts::column_headings[static_cast<std::size_t>(section)]);
     return {};
 }
 

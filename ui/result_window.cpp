@@ -16,14 +16,11 @@
 #include "ui/marked_account_delegate.hpp"
 #include "ui/result_actions.hpp"
 #include "ui/row_source_note.hpp"
+#include "ui/utf8_qstring.hpp"
 #include "ui/wait_cursor.hpp"
 
 namespace quillmere::ui {
 namespace {
-
-QString text_of(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QHBoxLayout* band(QVBoxLayout& window, int left, int top, int right, int bottom) {
     auto* layout = new QHBoxLayout;
@@ -34,7 +31,7 @@ QHBoxLayout* band(QVBoxLayout& window, int left, int top, int right, int bottom)
 }
 
 QLabel* summary_band(QVBoxLayout& window, const ui_state& ui) {
-    auto* summary = new QLabel(text_of(summary_text(ui.state)));
+    auto* summary = new QLabel(utf8_qstring(summary_text(ui.state)));
     summary->setObjectName(QStringLiteral("summary_label"));
     summary->setFont(arial(12, true));
     summary->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -54,7 +51,7 @@ filter_widgets filter_band(QVBoxLayout& window) {
     label->setFont(arial(10, true));
     auto* filter = new QComboBox;
     filter->setObjectName(QStringLiteral("filter_var"));
-    for (std::string_view mode : texts::filter_modes) filter->addItem(text_of(mode));
+    for (std::string_view mode : texts::filter_modes) filter->addItem(utf8_qstring(mode));
     filter->setMinimumContentsLength(14);
     filter->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
 
@@ -78,13 +75,9 @@ filter_widgets filter_band(QVBoxLayout& window) {
 }
 
 void footer_band(QVBoxLayout& window) {
-    auto* credit = new QLabel(credit_line);
-    credit->setObjectName(QStringLiteral("footer"));
-    credit->setFont(arial(11, true));
-    set_text_colour(*credit, QColor(QStringLiteral("#1a9b3f")));
     QHBoxLayout* layout = band(window, 12, 0, 12, 12);
     layout->addStretch(1);
-    layout->addWidget(credit);
+    layout->addWidget(new_credit_footer());
 }
 
 }  // namespace
@@ -119,7 +112,7 @@ void open_result_window(ui_state& ui) {
     auto* window = new QWidget(ui.root, Qt::Window);
     window->setObjectName(QStringLiteral("result_win"));
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWindowTitle(QStringLiteral("核对结果与修正 - V7.1 界面修正版"));
+    window->setWindowTitle(result_window_title);
     window->resize(1540, 860);
     window->setMinimumSize(1400, 780);
 
@@ -187,7 +180,7 @@ void refresh_tree(ui_state& ui) {
 void on_tree_select(ui_state& ui) {
     const std::optional<std::size_t> id = ui.tree->first_selected_id();
     const result_row* row = id ? find_row_by_id(ui.state.all_rows, *id) : nullptr;
-    ui.db_preview_var->setText(row ? text_of(row->db_account) : QString());
+    ui.db_preview_var->setText(row ? utf8_qstring(row->db_account) : QString());
     ui.lbl_row_source->setText(row ? row_source_note(*row, ui.state.all_sources) : QString());
 }
 
