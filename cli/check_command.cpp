@@ -38,7 +38,7 @@ void print_text(const std::vector<result_row>& rows, const check_request& reques
     stdout_text_sink out;
     switch (request.output) {
         case check_output::view:
-            write_current_view_text(rows, request.filter_mode, out);
+            write_current_view_text(rows, request.filter, out);
             break;
         case check_output::final:
             write_all_final_text(rows, out);
@@ -115,7 +115,7 @@ int run_check_command(const check_request& request) {
     try {
         if (staged) {
             write_result_table(*staged, request.file->format, state.all_rows, state.all_sources,
-                               get_filtered_rows(state.all_rows, request.filter_mode));
+                               get_filtered_rows(state.all_rows, request.filter));
             staged->commit();
         } else {
             print_text(state.all_rows, request);

@@ -15,7 +15,6 @@
 #include <string_view>
 
 #include "core/reconcile/difference_marks.hpp"
-#include "core/reconcile/status_colours.hpp"
 #include "core/reconcile/texts.hpp"
 #include "ui/look.hpp"
 #include "ui/row_source_note.hpp"
@@ -31,14 +30,15 @@ QString field(const result_row& row, int column) {
     return utf8_qstring(fields_of(row)[static_cast<std::size_t>(column)]);
 }
 
-QVariant status_background(std::string_view status) {
-    static const QBrush correct{QColor(QRgb{status_colours::correct})};
-    static const QBrush suspect{QColor(QRgb{status_colours::suspect})};
-    static const QBrush missing{QColor(QRgb{status_colours::missing})};
-    if (status == texts::status_correct) return correct;
-    if (status == texts::status_suspect) return suspect;
-    if (status == texts::status_missing) return missing;
-    return {};
+QVariant status_background(row_status status) {
+    static const std::array<QBrush, status_looks.size()> brushes = [] {
+        std::array<QBrush, status_looks.size()> made;
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            made[i] = QBrush(QColor(QRgb{status_looks[i].colour}));
+        }
+        return made;
+    }();
+    return brushes[status];
 }
 
 // Code point positions as positions in the UTF-16 `text`.
@@ -61,7 +61,7 @@ QList<int> utf16_positions(const QString& text, const std::vector<std::size_t>& 
 // for every other cell. Worked out for each cell as it is painted, never kept: a million rows
 // cost nothing until they are scrolled into view.
 QVariant marks_of(const result_row& row, int column) {
-    if (column > 1 || row.status != texts::status_suspect || row.db_account.empty()) return {};
+    if (column > 1 || row.status != row_status::suspect || row.db_account.empty()) return {};
     const difference_marks marks = mark_differences(row.client_account, row.db_account);
     const text_differences& cell = column == 0 ? marks.b : marks.a;
     const QString text = field(row, column);
@@ -98,8 +98,7 @@ bool shows_account(const result_row& row, std::size_t length, const account_sear
     };
     // A correct row's database account is its client account: one look at it is enough.
     return holds(row.client_account) ||
-           (row.status != texts::status_correct && holds(row.db_account)) ||
-           holds(row.final_account);
+           (row.status != row_status::correct && holds(row.db_account)) || holds(row.final_account);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 
 #include "core/check.hpp"
 #include "core/reconcile/result_rules.hpp"
-#include "core/reconcile/texts.hpp"
 #include "ui/action_panel.hpp"
 #include "ui/brand.hpp"
 #include "ui/dialogs.hpp"
@@ -51,7 +50,8 @@ filter_widgets filter_band(QVBoxLayout& window) {
     label->setFont(arial(10, true));
     auto* filter = new QComboBox;
     filter->setObjectName(QStringLiteral("filter_var"));
-    for (std::string_view mode : texts::filter_modes) filter->addItem(utf8_qstring(mode));
+    // In the order of filter_choices, which the current index picks from.
+    for (status_filter choice : filter_choices) filter->addItem(utf8_qstring(filter_text(choice)));
     filter->setMinimumContentsLength(14);
     filter->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
 
@@ -168,7 +168,10 @@ void open_result_window(ui_state& ui) {
     window->show();
 }
 
-std::string filter_mode(const ui_state& ui) { return ui.filter_var->currentText().toStdString(); }
+status_filter filter_mode(const ui_state& ui) {
+    const int chosen = ui.filter_var->currentIndex();
+    return chosen > 0 ? filter_choices[static_cast<std::size_t>(chosen)] : status_filter{};
+}
 
 void refresh_tree(ui_state& ui) {
     auto* table = static_cast<result_table_model*>(ui.tree->model());

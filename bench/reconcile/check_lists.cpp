@@ -18,7 +18,6 @@
 #include "core/reconcile/parallel.hpp"
 #include "core/reconcile/reference/plain_match.hpp"
 #include "core/reconcile/result_rules.hpp"
-#include "core/reconcile/texts.hpp"
 
 namespace {
 
@@ -54,7 +53,7 @@ int main(int argc, char** argv) {
 
         std::vector<std::string_view> missing;
         for (const result_row& row : state.all_rows) {
-            if (row.status != texts::status_correct) missing.push_back(row.client_account);
+            if (row.status != row_status::correct) missing.push_back(row.client_account);
         }
         if (missing.empty() || sample == 0) return 0;
         start = clock_type::now();

@@ -21,6 +21,7 @@
 #include "ui/result_actions.hpp"
 #include "ui/result_window.hpp"
 #include "ui/scripted_dialogs.hpp"
+#include "ui/utf8_qstring.hpp"
 
 namespace {
 
@@ -88,20 +89,20 @@ void fill_state(app_state& state, std::size_t rows) {
         if (kind < 7) {
             row.db_account = account;
             row.client_account = account;
-            row.status = texts::status_correct;
+            row.status = row_status::correct;
             row.suggestion_note = texts::note_correct;
             row.final_account = account;
         } else if (kind < 9) {
             row.db_account = account;
             account[5] = account[5] == '9' ? '0' : static_cast<char>(account[5] + 1);
             row.client_account = account;
-            row.status = texts::status_suspect;
+            row.status = row_status::suspect;
             row.error_type = kind == 7 ? texts::error_one_wrong : texts::error_two_wrong;
             row.suggestion_note = texts::note_suspect;
             row.final_account = row.db_account;
         } else {
             row.client_account = "99" + digits(random, 17);
-            row.status = texts::status_missing;
+            row.status = row_status::missing;
             row.error_type = texts::error_no_match;
             row.suggestion_note = texts::note_missing;
         }
@@ -113,9 +114,8 @@ void fill_state(app_state& state, std::size_t rows) {
     state.client_raw_count = state.client_accounts.size();
 }
 
-void choose_filter(ui::ui_state& ui, std::string_view mode) {
-    ui.filter_var->setCurrentText(
-        QString::fromUtf8(mode.data(), static_cast<qsizetype>(mode.size())));
+void choose_filter(ui::ui_state& ui, status_filter filter) {
+    ui.filter_var->setCurrentText(ui::utf8_qstring(filter_text(filter)));
     ui::refresh_tree(ui);
 }
 
@@ -156,15 +156,15 @@ int main(int argc, char** argv) {
     time_it("open_result_window again, replacing it", [&] { ui::open_result_window(ui); });
     report_memory("result window open");
 
-    for (std::string_view mode :
-         {texts::status_correct, texts::status_suspect, texts::status_missing, texts::filter_all}) {
-        time_it("filter " + std::string(mode), [&] { choose_filter(ui, mode); });
+    for (status_filter filter :
+         {filter_choices[1], filter_choices[2], filter_choices[3], filter_choices[0]}) {
+        time_it("filter " + std::string(filter_text(filter)), [&] { choose_filter(ui, filter); });
     }
     const std::string scroll = "scroll " + std::to_string(scrolled_pages) + " pages, ";
     time_it(scroll + "全部", [&] { scroll_pages(ui); });
-    choose_filter(ui, texts::status_suspect);
+    choose_filter(ui, {row_status::suspect});
     time_it(scroll + "疑似错误", [&] { scroll_pages(ui); });
-    choose_filter(ui, texts::filter_all);
+    choose_filter(ui, {});
     // Digits no row holds: the search scans the whole view and wraps back to where it began.
     ui.search->setText(QStringLiteral("314159265358"));
     time_it("find_account, no row matches", [&] { ui::find_account(ui, false); });
@@ -176,8 +176,7 @@ int main(int argc, char** argv) {
 
     time_it("core all_final_text", [&] { (void)all_final_text(state.all_rows); });
     time_it("core problem_records_text", [&] { (void)problem_records_text(state.all_rows); });
-    time_it("core current_view_text 全部",
-            [&] { (void)current_view_text(state.all_rows, texts::filter_all); });
+    time_it("core current_view_text 全部", [&] { (void)current_view_text(state.all_rows, {}); });
     time_it("copy_all_final", [&] { ui::copy_all_final(ui); });
     time_it("copy_problem_records", [&] { ui::copy_problem_records(ui); });
     time_it("copy_current_view 全部", [&] { ui::copy_current_view(ui); });

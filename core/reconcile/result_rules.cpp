@@ -11,12 +11,7 @@
 namespace quillmere {
 namespace {
 
-bool is_status_text(std::string_view mode) {
-    return mode == texts::status_correct || mode == texts::status_suspect ||
-           mode == texts::status_missing;
-}
-
-std::size_t count_status(const std::vector<result_row>& rows, std::string_view status) {
+std::size_t count_status(const std::vector<result_row>& rows, row_status status) {
     return static_cast<std::size_t>(std::count_if(
         rows.begin(), rows.end(), [&](const result_row& r) { return r.status == status; }));
 }
@@ -68,38 +63,46 @@ std::vector<const result_row*> rows_where(const std::vector<result_row>& all_row
 }  // namespace
 
 std::vector<std::size_t> get_filtered_rows(const std::vector<result_row>& all_rows,
-                                           std::string_view mode) {
+                                           status_filter filter) {
     std::vector<std::size_t> positions;
-    const bool every_row = !is_status_text(mode);
-    positions.reserve(every_row ? all_rows.size() : 0);
+    positions.reserve(filter.status ? 0 : all_rows.size());
     for (std::size_t i = 0; i < all_rows.size(); ++i) {
-        if (every_row || all_rows[i].status == mode) positions.push_back(i);
+        if (filter.shows(all_rows[i].status)) positions.push_back(i);
     }
     return positions;
 }
 
 std::string summary_text(std::size_t correct_count, std::size_t client_count,
                          const std::vector<result_row>& all_rows) {
-    return "数据库唯一号码：" + std::to_string(correct_count) + "    客户唯一号码：" +
-           std::to_string(client_count) + "    正确：" +
-           std::to_string(count_status(all_rows, texts::status_correct)) + "    疑似错误：" +
-           std::to_string(count_status(all_rows, texts::status_suspect)) + "    数据库无此账户：" +
-           std::to_string(count_status(all_rows, texts::status_missing));
+    std::string text = "数据库唯一号码：" + std::to_string(correct_count) + "    客户唯一号码：" +
+                       std::to_string(client_count);
+    for (row_status status : {row_status::correct, row_status::suspect, row_status::missing}) {
+        text += "    ";
+        text += look_of(status).text;
+        text += "：" + std::to_string(count_status(all_rows, status));
+    }
+    return text;
 }
 
 void apply_suggestions(std::vector<result_row>& all_rows) {
     for (result_row& row : all_rows) {
-        if (row.status == texts::status_suspect && !row.db_account.empty()) {
+        if (row.status == row_status::suspect && !row.db_account.empty()) {
             row.final_account = row.db_account;
         }
     }
 }
 
 void restore_final_account(result_row& row) {
-    if (row.status == texts::status_correct || row.status == texts::status_suspect) {
-        row.final_account = row.db_account;
-    } else if (row.status == texts::status_missing) {
-        row.final_account.clear();
+    switch (row.status) {
+        case row_status::correct:
+        case row_status::suspect:
+            row.final_account = row.db_account;
+            break;
+        case row_status::missing:
+            row.final_account.clear();
+            break;
+        case row_status::none:
+            break;
     }
 }
 
@@ -127,31 +130,38 @@ void write_all_final_text(const std::vector<result_row>& all_rows, text_sink& ou
 }
 
 void write_problem_records_text(const std::vector<result_row>& all_rows, text_sink& out) {
+    // "数据库号码: ", "\t客户提交号码: ", …: each field after its column heading.
+    static const std::array<std::string, 6> labels = [] {
+        std::array<std::string, 6> made;
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            made[i] = (i == 0 ? "" : "\t") + std::string(texts::column_headings[i]) + ": ";
+        }
+        return made;
+    }();
     join_lines(
         rows_where(all_rows,
                    [](const result_row& row) {
-                       return row.status == texts::status_suspect ||
-                              row.status == texts::status_missing;
+                       return row.status == row_status::suspect ||
+                              row.status == row_status::missing;
                    }),
         [](const result_row& row) {
-            return std::array<std::string_view, 12>{
-                "数据库号码: ", row.db_account,      "\t客户提交号码: ", row.client_account,
-                "\t核对状态: ", row.status,          "\t错误类型: ",     row.error_type,
-                "\t建议说明: ", row.suggestion_note, "\t最终修正号码: ", row.final_account};
+            const auto fields = fields_of(row);
+            return std::array<std::string_view, 12>{labels[0], fields[0], labels[1], fields[1],
+                                                    labels[2], fields[2], labels[3], fields[3],
+                                                    labels[4], fields[4], labels[5], fields[5]};
         },
         out);
 }
 
-void write_current_view_text(const std::vector<result_row>& all_rows, std::string_view mode,
+void write_current_view_text(const std::vector<result_row>& all_rows, status_filter filter,
                              text_sink& out) {
-    std::vector<const result_row*> rows;
-    for (std::size_t pos : get_filtered_rows(all_rows, mode)) rows.push_back(&all_rows[pos]);
     join_lines(
-        rows,
+        rows_where(all_rows, [filter](const result_row& row) { return filter.shows(row.status); }),
         [](const result_row& row) {
-            return std::array<std::string_view, 11>{
-                row.db_account, "\t", row.client_account,  "\t", row.status,       "\t",
-                row.error_type, "\t", row.suggestion_note, "\t", row.final_account};
+            const auto fields = fields_of(row);
+            return std::array<std::string_view, 11>{fields[0], "\t", fields[1], "\t",
+                                                    fields[2], "\t", fields[3], "\t",
+                                                    fields[4], "\t", fields[5]};
         },
         out);
 }
@@ -164,8 +174,8 @@ std::string problem_records_text(const std::vector<result_row>& all_rows) {
     return as_string([&](text_sink& out) { write_problem_records_text(all_rows, out); });
 }
 
-std::string current_view_text(const std::vector<result_row>& all_rows, std::string_view mode) {
-    return as_string([&](text_sink& out) { write_current_view_text(all_rows, mode, out); });
+std::string current_view_text(const std::vector<result_row>& all_rows, status_filter filter) {
+    return as_string([&](text_sink& out) { write_current_view_text(all_rows, filter, out); });
 }
 
 }  // namespace quillmere

@@ -6,15 +6,15 @@
 #include <vector>
 
 #include "core/reconcile/result_row.hpp"
+#include "core/reconcile/status_filter.hpp"
 
 // The rules over the rows of a check: filter, summary, the three ways of changing a row's
 // final account, and the three clipboard texts. Only final_account ever changes.
 namespace quillmere {
 
-// Positions in `all_rows` of the rows the filter `mode` shows, in order: "全部" and any text
-// that is not a status show every row; a status text shows the rows of that status.
+// Positions in `all_rows` of the rows `filter` shows, in order.
 std::vector<std::size_t> get_filtered_rows(const std::vector<result_row>& all_rows,
-                                           std::string_view mode);
+                                           status_filter filter);
 
 // "数据库唯一号码：2    客户唯一号码：3    正确：1    疑似错误：1    数据库无此账户：1": the
 // sizes of the two lists, then the rows of each status.
@@ -54,8 +54,8 @@ std::string problem_records_text(const std::vector<result_row>& all_rows);
 void write_problem_records_text(const std::vector<result_row>& all_rows, text_sink& out);
 
 // The six fields of each row the filter shows, tab-separated, one line per row, no header.
-std::string current_view_text(const std::vector<result_row>& all_rows, std::string_view mode);
-void write_current_view_text(const std::vector<result_row>& all_rows, std::string_view mode,
+std::string current_view_text(const std::vector<result_row>& all_rows, status_filter filter);
+void write_current_view_text(const std::vector<result_row>& all_rows, status_filter filter,
                              text_sink& out);
 
 }  // namespace quillmere
