@@ -10,6 +10,7 @@
 #include "core/app_state.hpp"
 #include "core/check.hpp"
 #include "core/message_text.hpp"
+#include "core/output/clipboard_texts.hpp"
 #include "core/reconcile/result_rules.hpp"
 #include "core/utf8_path.hpp"
 
@@ -114,8 +115,8 @@ int run_check_command(const check_request& request) {
     }
     try {
         if (staged) {
-            write_result_table(*staged, request.file->format, state.all_rows, state.all_sources,
-                               get_filtered_rows(state.all_rows, request.filter));
+            write_result_file(*staged, request.file->format, state.all_rows, state.all_sources,
+                              get_filtered_rows(state.all_rows, request.filter));
             staged->commit();
         } else {
             print_text(state.all_rows, request);

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "cli/result_table.hpp"
+#include "cli/result_file.hpp"
 #include "core/reconcile/status_filter.hpp"
 
 namespace quillmere::cli {

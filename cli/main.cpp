@@ -9,7 +9,7 @@
 #include "cli/check_command.hpp"
 #include "cli/clean_command.hpp"
 #include "cli/output.hpp"
-#include "cli/result_table.hpp"
+#include "cli/result_file.hpp"
 #include "cli/usage_errors.hpp"
 #include "core/reconcile/status_filter.hpp"
 #include "core/utf8_path.hpp"

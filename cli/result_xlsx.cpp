@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "cli/result_columns.hpp"
-#include "cli/result_table.hpp"
+#include "cli/result_file.hpp"
 #include "cli/write_error.hpp"
+#include "core/output/result_columns.hpp"
 #include "core/reconcile/row_status.hpp"
 
 namespace quillmere::cli {

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <string>
 
+#include "core/output/clipboard_texts.hpp"
 #include "core/reconcile/result_rules.hpp"
 #include "ui/clipboard_text.hpp"
 #include "ui/dialogs.hpp"

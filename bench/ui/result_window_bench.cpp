@@ -14,7 +14,7 @@
 #include <string>
 
 #include "core/app_state.hpp"
-#include "core/reconcile/result_rules.hpp"
+#include "core/output/clipboard_texts.hpp"
 #include "core/reconcile/texts.hpp"
 #include "ui/find_account.hpp"
 #include "ui/main_window.hpp"
