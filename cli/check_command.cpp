@@ -115,17 +115,17 @@ int run_check_command(const check_request& request) {
     }
     try {
         if (staged) {
-            write_result_file(*staged, request.file->format, state.all_rows, state.all_sources,
-                              get_filtered_rows(state.all_rows, request.filter));
+            write_result_file(*staged, request.file->format, *state.all_rows, *state.all_sources,
+                              get_filtered_rows(*state.all_rows, request.filter));
             staged->commit();
         } else {
-            print_text(state.all_rows, request);
+            print_text(*state.all_rows, request);
         }
         print_list_notes(database_notes, database_name);
         print_list_notes(client_notes, client_name);
         // Applying such a proposal blindly is where a correction goes wrong.
         print_error_line("有同样接近的其他号码的疑似错误：" +
-                         std::to_string(state.all_sources.alternatives.size()) + " 条");
+                         std::to_string(state.all_sources->alternatives.size()) + " 条");
         print_error_line(summary_text(state));
     } catch (...) {
         print_error_line("写出结果失败：" + describe_current_exception());

@@ -24,8 +24,11 @@ struct app_state {
     // First line and count of each client account; shared with the check that read them, whose
     // rows keep showing them after another client list is imported.
     std::shared_ptr<const account_origins> client_origins = std::make_shared<account_origins>();
-    std::vector<result_row> all_rows;  // rows of the last check, in client order
-    check_sources all_sources;         // where the accounts of all_rows came from
+    // The rows of the last check, in client order, and where their accounts came from. Shared
+    // with the result window that shows them, which keeps them for as long as it lives, however
+    // soon a later check replaces these. Never null.
+    std::shared_ptr<std::vector<result_row>> all_rows = std::make_shared<std::vector<result_row>>();
+    std::shared_ptr<const check_sources> all_sources = std::make_shared<const check_sources>();
 };
 
 // Replaces the database list and its count, and correct_set: the set the list came with, or one

@@ -23,7 +23,7 @@ result_row* selected_row(ui_state& ui) {
                             QStringLiteral("请先选中一条记录"));
         return nullptr;
     }
-    return find_row_by_id(ui.state.all_rows, *id);
+    return find_row_by_id(*ui.state.all_rows, *id);
 }
 
 // Replaces the clipboard's content with the text `write` makes. With a million rows a text runs
@@ -43,7 +43,7 @@ void put_on_clipboard(ui_state& ui, Write write, const QString& confirmation) {
 }  // namespace
 
 void apply_suggestions(ui_state& ui) {
-    quillmere::apply_suggestions(ui.state.all_rows);
+    quillmere::apply_suggestions(*ui.state.all_rows);
     refresh_tree(ui);
     ui.ask.show_information(ui.result_win, QStringLiteral("完成"),
                             QStringLiteral("已把疑似错误项的数据库号码应用到最终修正号码。"));
@@ -69,20 +69,20 @@ void restore_selected(ui_state& ui) {
 
 void copy_all_final(ui_state& ui) {
     put_on_clipboard(
-        ui, [&](text_sink& out) { write_all_final_text(ui.state.all_rows, out); },
+        ui, [&](text_sink& out) { write_all_final_text(*ui.state.all_rows, out); },
         QStringLiteral("全部可用的最终修正号码已复制到剪贴板。"));
 }
 
 void copy_problem_records(ui_state& ui) {
     put_on_clipboard(
-        ui, [&](text_sink& out) { write_problem_records_text(ui.state.all_rows, out); },
+        ui, [&](text_sink& out) { write_problem_records_text(*ui.state.all_rows, out); },
         QStringLiteral("疑似错误/数据库无此账户记录已复制到剪贴板。"));
 }
 
 void copy_current_view(ui_state& ui) {
     put_on_clipboard(
         ui,
-        [&](text_sink& out) { write_current_view_text(ui.state.all_rows, filter_mode(ui), out); },
+        [&](text_sink& out) { write_current_view_text(*ui.state.all_rows, filter_mode(ui), out); },
         QStringLiteral("当前筛选结果已复制到剪贴板。"));
 }
 

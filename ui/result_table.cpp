@@ -103,9 +103,10 @@ bool shows_account(const result_row& row, std::size_t length, const account_sear
 
 }  // namespace
 
-result_table_model::result_table_model(const std::vector<result_row>& all_rows,
-                                       const check_sources& sources, QObject* parent)
-    : QAbstractTableModel(parent), all_rows_(all_rows), sources_(sources) {}
+result_table_model::result_table_model(std::shared_ptr<const std::vector<result_row>> rows,
+                                       std::shared_ptr<const check_sources> sources,
+                                       QObject* parent)
+    : QAbstractTableModel(parent), rows_(std::move(rows)), sources_(std::move(sources)) {}
 
 void result_table_model::show_rows(std::vector<std::size_t> positions) {
     beginResetModel();
@@ -114,7 +115,7 @@ void result_table_model::show_rows(std::vector<std::size_t> positions) {
 }
 
 std::size_t result_table_model::id_at(int table_row) const {
-    return all_rows_[positions_[static_cast<std::size_t>(table_row)]].id;
+    return (*rows_)[positions_[static_cast<std::size_t>(table_row)]].id;
 }
 
 std::optional<int> result_table_model::find_account(std::string_view account, int from,
@@ -127,7 +128,7 @@ std::optional<int> result_table_model::find_account(std::string_view account, in
     const std::ptrdiff_t step = backwards ? -1 : 1;
     std::ptrdiff_t row = from < 0 ? (backwards ? count - 1 : 0) : (from + step + count) % count;
     for (std::ptrdiff_t visited = 0; visited < count; ++visited) {
-        if (shows_account(all_rows_[positions_[static_cast<std::size_t>(row)]], account.size(),
+        if (shows_account((*rows_)[positions_[static_cast<std::size_t>(row)]], account.size(),
                           search)) {
             return static_cast<int>(row);
         }
@@ -148,7 +149,7 @@ int result_table_model::columnCount(const QModelIndex& parent) const {
 
 QVariant result_table_model::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
-    const result_row& row = all_rows_[positions_[static_cast<std::size_t>(index.row())]];
+    const result_row& row = (*rows_)[positions_[static_cast<std::size_t>(index.row())]];
     switch (role) {
         case Qt::DisplayRole:
             return field(row, index.column());
@@ -159,11 +160,11 @@ QVariant result_table_model::data(const QModelIndex& index, int role) const {
         case account_marks_role:
             return marks_of(row, index.column());
         case Qt::DecorationRole:
-            if (index.column() != note_column || !has_alternatives(sources_, row.id)) return {};
+            if (index.column() != note_column || !has_alternatives(*sources_, row.id)) return {};
             return QVariant::fromValue(equal_alternatives_mark());
         case Qt::ToolTipRole: {
-            if (index.column() != note_column || !has_alternatives(sources_, row.id)) return {};
-            return alternatives_sentence(source_of(sources_, row.id));
+            if (index.column() != note_column || !has_alternatives(*sources_, row.id)) return {};
+            return alternatives_sentence(source_of(*sources_, row.id));
         }
         default:
             return {};

@@ -95,13 +95,9 @@ void start_check(ui_state& ui) {
     }
     run_guarded(ui, ui.root, QStringLiteral("核对失败："), [&ui] {
         const wait_cursor waiting;
-        // The new rows exist before anything is replaced: a check that fails leaves the earlier
-        // window and every correction in it as they were.
-        check_outcome outcome = check_lists(ui.state);
-        // The old window reads the old rows until it is gone.
-        delete ui.result_win.data();
-        ui.state.all_rows = std::move(outcome.rows);
-        ui.state.all_sources = std::move(outcome.sources);
+        // A check that fails changes nothing: the earlier window and every correction in it
+        // stay as they were.
+        run_check(ui.state);
         open_result_window(ui);
     });
 }
@@ -175,16 +171,17 @@ status_filter filter_mode(const ui_state& ui) {
 
 void refresh_tree(ui_state& ui) {
     auto* table = static_cast<result_table_model*>(ui.tree->model());
-    table->show_rows(get_filtered_rows(ui.state.all_rows, filter_mode(ui)));
+    table->show_rows(get_filtered_rows(table->rows(), filter_mode(ui)));
     // A rebuild drops the selection without reporting it; the preview follows.
     on_tree_select(ui);
 }
 
 void on_tree_select(ui_state& ui) {
+    const auto* table = static_cast<const result_table_model*>(ui.tree->model());
     const std::optional<std::size_t> id = ui.tree->first_selected_id();
-    const result_row* row = id ? find_row_by_id(ui.state.all_rows, *id) : nullptr;
+    const result_row* row = id ? find_row_by_id(table->rows(), *id) : nullptr;
     ui.db_preview_var->setText(row ? utf8_qstring(row->db_account) : QString());
-    ui.lbl_row_source->setText(row ? row_source_note(*row, ui.state.all_sources) : QString());
+    ui.lbl_row_source->setText(row ? row_source_note(*row, table->sources()) : QString());
 }
 
 }  // namespace quillmere::ui

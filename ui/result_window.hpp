@@ -12,7 +12,7 @@ void start_check(ui_state& ui);
 // handles in `ui`.
 void open_result_window(ui_state& ui);
 
-// Rebuilds the whole table from all_rows through the current filter.
+// Rebuilds the whole table from the rows the window shows, through the current filter.
 void refresh_tree(ui_state& ui);
 
 // The rows the filter box asks for.

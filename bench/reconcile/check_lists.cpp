@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
         std::printf("%s\n", summary_text(state).c_str());
 
         std::vector<std::string_view> missing;
-        for (const result_row& row : state.all_rows) {
+        for (const result_row& row : *state.all_rows) {
             if (row.status != row_status::correct) missing.push_back(row.client_account);
         }
         if (missing.empty() || sample == 0) return 0;

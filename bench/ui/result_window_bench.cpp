@@ -79,7 +79,7 @@ std::string digits(std::mt19937_64& random, int count) {
 // 19-digit accounts: 70 % found, 20 % suspected (one or two digits off), 10 % missing.
 void fill_state(app_state& state, std::size_t rows) {
     std::mt19937_64 random(7);
-    state.all_rows.reserve(rows);
+    state.all_rows->reserve(rows);
     for (std::size_t i = 0; i < rows; ++i) {
         std::string account = "62" + digits(random, 17);
         state.correct_accounts.push_back(account);
@@ -107,7 +107,7 @@ void fill_state(app_state& state, std::size_t rows) {
             row.suggestion_note = texts::note_missing;
         }
         state.client_accounts.push_back(row.client_account);
-        state.all_rows.push_back(std::move(row));
+        state.all_rows->push_back(std::move(row));
     }
     state.correct_set.rebuild(state.correct_accounts);
     state.correct_raw_count = state.correct_accounts.size();
@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
     app_state state;
     fill_state(state, rows);
     engine_rss = measure_memory().rss;
-    std::printf("%zu rows; the engine's lists and rows take %.1f MiB\n", state.all_rows.size(),
+    std::printf("%zu rows; the engine's lists and rows take %.1f MiB\n", state.all_rows->size(),
                 engine_rss);
 
     ui::scripted_dialogs dialogs;
@@ -168,15 +168,15 @@ int main(int argc, char** argv) {
     // Digits no row holds: the search scans the whole view and wraps back to where it began.
     ui.search->setText(QStringLiteral("314159265358"));
     time_it("find_account, no row matches", [&] { ui::find_account(ui, false); });
-    ui.search->setText(QString::fromStdString(state.all_rows.back().client_account));
+    ui.search->setText(QString::fromStdString(state.all_rows->back().client_account));
     time_it("find_account, the last row matches", [&] { ui::find_account(ui, false); });
     ui.tree->selectRow(0);
     time_it("restore_selected", [&] { ui::restore_selected(ui); });
     time_it("apply_suggestions", [&] { ui::apply_suggestions(ui); });
 
-    time_it("core all_final_text", [&] { (void)all_final_text(state.all_rows); });
-    time_it("core problem_records_text", [&] { (void)problem_records_text(state.all_rows); });
-    time_it("core current_view_text 全部", [&] { (void)current_view_text(state.all_rows, {}); });
+    time_it("core all_final_text", [&] { (void)all_final_text(*state.all_rows); });
+    time_it("core problem_records_text", [&] { (void)problem_records_text(*state.all_rows); });
+    time_it("core current_view_text 全部", [&] { (void)current_view_text(*state.all_rows, {}); });
     time_it("copy_all_final", [&] { ui::copy_all_final(ui); });
     time_it("copy_problem_records", [&] { ui::copy_problem_records(ui); });
     time_it("copy_current_view 全部", [&] { ui::copy_current_view(ui); });

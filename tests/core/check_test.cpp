@@ -31,9 +31,9 @@ app_state state_with(const std::vector<std::string>& database,
 TEST(run_check, stores_the_rows_of_the_two_lists_and_the_summary_counts_them) {
     app_state state = state_with({"AB12CD34", "AB12CD35"}, {"AB12CD36", "AB12CD34", "QQ"});
     run_check(state);
-    ASSERT_EQ(state.all_rows.size(), 3u);
-    EXPECT_EQ(state.all_rows[0].db_account, "AB12CD34");
-    EXPECT_EQ(state.all_rows[2].id, 2u);
+    ASSERT_EQ(state.all_rows->size(), 3u);
+    EXPECT_EQ((*state.all_rows)[0].db_account, "AB12CD34");
+    EXPECT_EQ((*state.all_rows)[2].id, 2u);
     EXPECT_EQ(classify_account("AB12CD36", state).status, row_status::suspect);
     EXPECT_EQ(
         summary_text(state),
@@ -43,14 +43,14 @@ TEST(run_check, stores_the_rows_of_the_two_lists_and_the_summary_counts_them) {
 TEST(run_check, a_check_that_fails_keeps_the_earlier_rows_and_their_corrections) {
     app_state state = state_with({"AB12CD34"}, {"AB12CD35", "QQ"});
     run_check(state);
-    state.all_rows[1].final_account = "typed by hand";
+    (*state.all_rows)[1].final_account = "typed by hand";
     set_client_list(state, list_of(1, {"ZZ"}));
     {
         const testing::worker_fault failing([](std::size_t) { throw std::bad_alloc(); });
         EXPECT_THROW(run_check(state, 2), std::bad_alloc);
     }
-    ASSERT_EQ(state.all_rows.size(), 2u);
-    EXPECT_EQ(state.all_rows[1].final_account, "typed by hand");
+    ASSERT_EQ(state.all_rows->size(), 2u);
+    EXPECT_EQ((*state.all_rows)[1].final_account, "typed by hand");
 }
 
 TEST(run_check, rows_keep_where_their_accounts_came_from_after_other_lists_are_imported) {
@@ -61,7 +61,7 @@ TEST(run_check, rows_keep_where_their_accounts_came_from_after_other_lists_are_i
                     load_accounts(dir.write("client.txt", "AB12CD36\nAB12CD34\nAB12CD36\nQQ")));
     run_check(state);
     const auto source = [&](std::size_t id) {
-        const row_source s = source_of(state.all_sources, id);
+        const row_source s = source_of(*state.all_sources, id);
         return std::vector<std::uint32_t>{s.client_line, s.occurrences, s.database_line};
     };
     const std::vector<std::vector<std::uint32_t>> expected{

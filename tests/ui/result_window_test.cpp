@@ -1,6 +1,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <memory>
 #include <new>
 #include <stdexcept>
 
@@ -113,7 +114,7 @@ TEST_F(ui_test, start_asks_for_the_missing_list_first) {
     click_main("btn_check");
     EXPECT_THAT(dialogs.log, ElementsAre(box(kind::warning, "提示", "请先导入客户提交号码文件")));
     EXPECT_FALSE(ui.result_win);
-    EXPECT_TRUE(state.all_rows.empty());
+    EXPECT_TRUE(state.all_rows->empty());
 }
 
 TEST_F(ui_test, the_filter_narrows_the_table_and_comes_back) {
@@ -193,7 +194,7 @@ TEST_F(ui_test, a_failed_check_keeps_the_earlier_window_and_its_corrections) {
         EXPECT_EQ(ui.filter_var->currentText(), "数据库无此账户");
         ASSERT_EQ(table_rows(), 1);
         EXPECT_EQ(cell(0, 5), "999");
-        EXPECT_EQ(state.all_rows.size(), 4u);
+        EXPECT_EQ(state.all_rows->size(), 4u);
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     }
 
@@ -216,6 +217,27 @@ TEST_F(ui_test, a_window_closed_by_hand_is_built_again) {
     EXPECT_TRUE(ui.result_win->isVisible());
     EXPECT_EQ(table_rows(), 4);
     EXPECT_THAT(dialogs.log, IsEmpty());
+}
+
+// The window keeps the rows it shows: the state letting them go, as a later check does, takes
+// nothing from under the table or the preview, and the rows go with the window.
+TEST_F(ui_test, the_window_keeps_its_rows_when_the_state_lets_them_go) {
+    check(sample_database, sample_client);
+    const std::weak_ptr<const std::vector<result_row>> shown = state.all_rows;
+    state.all_rows = std::make_shared<std::vector<result_row>>();
+    state.all_sources = std::make_shared<const check_sources>();
+    EXPECT_FALSE(shown.expired());
+
+    choose_filter(QStringLiteral("疑似错误"));
+    ASSERT_EQ(table_rows(), 2);
+    EXPECT_EQ(cell(1, 1), "XY98ZW77");
+    click_row(0);
+    EXPECT_EQ(ui.db_preview_var->text(), "AB12CD34");
+    EXPECT_EQ(ui.lbl_row_source->text(), "客户文件第 2 行\n数据库文件第 1 行");
+
+    ui.result_win->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(shown.expired());
 }
 
 TEST_F(ui_test, closing_the_main_window_ends_the_program) {
