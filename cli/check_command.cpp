@@ -102,7 +102,7 @@ int run_check_command(const check_request& request) {
     app_state state;
     list_notes database_notes, client_notes;
     if (!load_list(request.database, database_name, database_notes,
-                   [&](account_list list) { set_correct_list(state, std::move(list)); }) ||
+                   [&](account_list list) { set_database_list(state, std::move(list)); }) ||
         !load_list(request.client, client_name, client_notes,
                    [&](account_list list) { set_client_list(state, std::move(list)); })) {
         return 1;

@@ -8,14 +8,14 @@
 namespace quillmere {
 
 result_row classify_account(std::string_view account, const app_state& state) {
-    return classify_account(account, state.correct_accounts, state.correct_set);
+    return classify_account(account, state.database_accounts, state.database_set);
 }
 
 check_outcome check_lists(const app_state& state, std::size_t threads) {
     check_outcome outcome;
     check_details details;
-    outcome.rows = check_accounts(state.correct_accounts, state.correct_set, state.client_accounts,
-                                  threads, &details);
+    outcome.rows = check_accounts(state.database_accounts, state.database_set,
+                                  state.client_accounts, threads, &details);
     outcome.sources = find_check_sources(state, std::move(details));
     return outcome;
 }
@@ -30,7 +30,7 @@ void run_check(app_state& state, std::size_t threads) {
 }
 
 std::string summary_text(const app_state& state) {
-    return summary_text(state.correct_accounts.size(), state.client_accounts.size(),
+    return summary_text(state.database_accounts.size(), state.client_accounts.size(),
                         *state.all_rows);
 }
 

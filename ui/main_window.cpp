@@ -34,8 +34,8 @@ struct list_side {
     void (*store)(app_state&, account_list);
 };
 
-const list_side correct_side{QStringLiteral("数据库号码"), &ui_state::lbl_correct,
-                             &ui_state::lbl_correct_column, &set_correct_list};
+const list_side database_side{QStringLiteral("数据库号码"), &ui_state::lbl_correct,
+                              &ui_state::lbl_correct_column, &set_database_list};
 const list_side client_side{QStringLiteral("客户提交号码"), &ui_state::lbl_client,
                             &ui_state::lbl_client_column, &set_client_list};
 
@@ -149,7 +149,7 @@ QWidget* explanation_group() {
 
 }  // namespace
 
-void choose_correct_file(ui_state& ui) { import_list(ui, correct_side); }
+void choose_database_file(ui_state& ui) { import_list(ui, database_side); }
 
 void choose_client_file(ui_state& ui) { import_list(ui, client_side); }
 
@@ -201,9 +201,9 @@ std::unique_ptr<QWidget> build_main_window(ui_state& ui) {
     ui.lbl_client = lbl_client;
     ui.lbl_correct_column = lbl_correct_column;
     ui.lbl_client_column = lbl_client_column;
-    accept_dropped_files(ui, correct_side, *btn_correct, *lbl_correct);
+    accept_dropped_files(ui, database_side, *btn_correct, *lbl_correct);
     accept_dropped_files(ui, client_side, *btn_client, *lbl_client);
-    QObject::connect(btn_correct, &QPushButton::clicked, [&ui] { choose_correct_file(ui); });
+    QObject::connect(btn_correct, &QPushButton::clicked, [&ui] { choose_database_file(ui); });
     QObject::connect(btn_client, &QPushButton::clicked, [&ui] { choose_client_file(ui); });
     QObject::connect(btn_check, &QPushButton::clicked, [&ui] { start_check(ui); });
     return root;

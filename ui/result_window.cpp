@@ -83,7 +83,7 @@ void footer_band(QVBoxLayout& window) {
 }  // namespace
 
 void start_check(ui_state& ui) {
-    if (ui.state.correct_accounts.empty()) {
+    if (ui.state.database_accounts.empty()) {
         ui.ask.show_warning(ui.root, QStringLiteral("提示"),
                             QStringLiteral("请先导入数据库号码文件"));
         return;

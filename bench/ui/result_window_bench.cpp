@@ -82,7 +82,7 @@ void fill_state(app_state& state, std::size_t rows) {
     state.all_rows->reserve(rows);
     for (std::size_t i = 0; i < rows; ++i) {
         std::string account = "62" + digits(random, 17);
-        state.correct_accounts.push_back(account);
+        state.database_accounts.push_back(account);
         result_row row;
         row.id = i;
         const auto kind = random() % 10;
@@ -109,8 +109,8 @@ void fill_state(app_state& state, std::size_t rows) {
         state.client_accounts.push_back(row.client_account);
         state.all_rows->push_back(std::move(row));
     }
-    state.correct_set.rebuild(state.correct_accounts);
-    state.correct_raw_count = state.correct_accounts.size();
+    state.database_set.rebuild(state.database_accounts);
+    state.database_raw_count = state.database_accounts.size();
     state.client_raw_count = state.client_accounts.size();
 }
 

@@ -25,9 +25,9 @@ std::vector<std::size_t> get_filtered_rows(const std::vector<result_row>& all_ro
     return positions;
 }
 
-std::string summary_text(std::size_t correct_count, std::size_t client_count,
+std::string summary_text(std::size_t database_count, std::size_t client_count,
                          const std::vector<result_row>& all_rows) {
-    std::string text = "数据库唯一号码：" + std::to_string(correct_count) + "    客户唯一号码：" +
+    std::string text = "数据库唯一号码：" + std::to_string(database_count) + "    客户唯一号码：" +
                        std::to_string(client_count);
     for (row_status status : {row_status::correct, row_status::suspect, row_status::missing}) {
         text += "    ";

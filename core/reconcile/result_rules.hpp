@@ -19,7 +19,7 @@ std::vector<std::size_t> get_filtered_rows(const std::vector<result_row>& all_ro
 
 // "数据库唯一号码：2    客户唯一号码：3    正确：1    疑似错误：1    数据库无此账户：1": the
 // sizes of the two lists, then the rows of each status.
-std::string summary_text(std::size_t correct_count, std::size_t client_count,
+std::string summary_text(std::size_t database_count, std::size_t client_count,
                          const std::vector<result_row>& all_rows);
 
 // Every suspected-error row with a database account takes it as its final account again,

@@ -23,7 +23,7 @@ account_list list_of(std::size_t raw_count, const std::vector<std::string>& acco
 app_state state_with(const std::vector<std::string>& database,
                      const std::vector<std::string>& client) {
     app_state state;
-    set_correct_list(state, list_of(database.size() + 1, database));
+    set_database_list(state, list_of(database.size() + 1, database));
     set_client_list(state, list_of(client.size(), client));
     return state;
 }
@@ -56,7 +56,7 @@ TEST(run_check, a_check_that_fails_keeps_the_earlier_rows_and_their_corrections)
 TEST(run_check, rows_keep_where_their_accounts_came_from_after_other_lists_are_imported) {
     testing::temp_dir dir;
     app_state state;
-    set_correct_list(state, load_accounts(dir.write("db.txt", "X\nAB12CD34\n\nAB12CD35\n")));
+    set_database_list(state, load_accounts(dir.write("db.txt", "X\nAB12CD34\n\nAB12CD35\n")));
     set_client_list(state,
                     load_accounts(dir.write("client.txt", "AB12CD36\nAB12CD34\nAB12CD36\nQQ")));
     run_check(state);
@@ -72,7 +72,7 @@ TEST(run_check, rows_keep_where_their_accounts_came_from_after_other_lists_are_i
     for (std::size_t id = 0; id < expected.size(); ++id) EXPECT_EQ(source(id), expected[id]);
 
     set_client_list(state, load_accounts(dir.write("other.txt", "\n\nQQ")));
-    set_correct_list(state, load_accounts(dir.write("db2.txt", "\n\n\nAB12CD34")));
+    set_database_list(state, load_accounts(dir.write("db2.txt", "\n\n\nAB12CD34")));
     for (std::size_t id = 0; id < expected.size(); ++id) EXPECT_EQ(source(id), expected[id]);
 }
 

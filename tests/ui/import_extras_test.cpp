@@ -40,7 +40,7 @@ std::string shown_text(const QLabel* label) {
 TEST_F(ui_test, a_file_dropped_on_a_button_or_its_label_is_imported) {
     EXPECT_TRUE(drop(widget(root.get(), "btn_correct"),
                      {url_of(files.write("数据库.txt", "A1\nA2\nA1\n"))}));
-    EXPECT_THAT(state.correct_accounts, ElementsAre("A1", "A2"));
+    EXPECT_THAT(state.database_accounts, ElementsAre("A1", "A2"));
     EXPECT_EQ(ui.lbl_correct->text(), "数据库号码：原始 3 条 / 去重后 2 条");
 
     EXPECT_TRUE(drop(ui.lbl_client, {url_of(files.write("客户.csv", "账号\nB1\n"))}));
@@ -73,7 +73,7 @@ TEST_F(ui_test, refused_drops_and_failed_dropped_loads_keep_the_earlier_list) {
         dialogs.log,
         ElementsAre(box(kind::error, "错误",
                         "导入数据库号码失败：不支持的文件格式，只支持 TXT / CSV / XLSX / XLS")));
-    EXPECT_THAT(state.correct_accounts, ElementsAre("C1"));
+    EXPECT_THAT(state.database_accounts, ElementsAre("C1"));
     EXPECT_EQ(ui.lbl_correct->text(), "数据库号码：原始 1 条 / 去重后 1 条");
 }
 

@@ -45,9 +45,9 @@ TEST_F(ui_test, main_window_reads_as_specified) {
 
 TEST_F(ui_test, import_stores_the_list_and_reports_both_counts) {
     import("btn_correct", "数据库.txt", "A1001\nA1002\nA1001\n Ａ１００３ \nA1002\n");
-    EXPECT_EQ(state.correct_raw_count, 5u);
-    EXPECT_THAT(state.correct_accounts, ElementsAre("A1001", "A1002", "A1003"));
-    EXPECT_TRUE(in_correct_set(state, "A1003"));
+    EXPECT_EQ(state.database_raw_count, 5u);
+    EXPECT_THAT(state.database_accounts, ElementsAre("A1001", "A1002", "A1003"));
+    EXPECT_TRUE(in_database_set(state, "A1003"));
     EXPECT_EQ(ui.lbl_correct->text(), "数据库号码：原始 5 条 / 去重后 3 条");
     ASSERT_EQ(dialogs.log.size(), 2u);
     EXPECT_THAT(dialogs.log[0], box(kind::file, "选择数据库号码文件", ""));
@@ -66,8 +66,8 @@ TEST_F(ui_test, import_stores_the_list_and_reports_both_counts) {
                                              "客户提交号码导入成功。\n原始：2 条\n去重后：2 条")));
     // The client import leaves the database side alone.
     EXPECT_EQ(ui.lbl_correct->text(), "数据库号码：原始 5 条 / 去重后 3 条");
-    EXPECT_EQ(state.correct_accounts.size(), 3u);
-    EXPECT_TRUE(in_correct_set(state, "A1001"));
+    EXPECT_EQ(state.database_accounts.size(), 3u);
+    EXPECT_TRUE(in_database_set(state, "A1001"));
 }
 
 TEST_F(ui_test, cancelling_the_file_dialog_changes_nothing) {
@@ -75,7 +75,7 @@ TEST_F(ui_test, cancelling_the_file_dialog_changes_nothing) {
     click_main("btn_correct");
     EXPECT_THAT(dialogs.log, ElementsAre(box(kind::file, "选择数据库号码文件", "")));
     EXPECT_EQ(ui.lbl_correct->text(), "数据库号码：未导入");
-    EXPECT_EQ(state.correct_raw_count, 0u);
+    EXPECT_EQ(state.database_raw_count, 0u);
 }
 
 TEST_F(ui_test, a_failed_import_keeps_the_earlier_list_and_label) {
@@ -99,9 +99,9 @@ TEST_F(ui_test, a_failed_import_keeps_the_earlier_list_and_label) {
         EXPECT_THAT(dialogs.log[1], box(kind::error, "错误", s.expected_error));
         EXPECT_EQ((ui.*s.label)->text(), label);
     }
-    EXPECT_THAT(state.correct_accounts, ElementsAre("C1", "C2"));
+    EXPECT_THAT(state.database_accounts, ElementsAre("C1", "C2"));
     EXPECT_THAT(state.client_accounts, ElementsAre("C1", "C2"));
-    EXPECT_TRUE(in_correct_set(state, "C2"));
+    EXPECT_TRUE(in_database_set(state, "C2"));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);  // the wait cursor is gone
 }
 

@@ -83,9 +83,9 @@ int main(int argc, char** argv) {
     ui_state ui(state, dialogs);
     const auto root = build_main_window(ui);
     root->show();
-    choose_correct_file(ui);
+    choose_database_file(ui);
     choose_client_file(ui);
-    if (state.correct_accounts.empty() || state.client_accounts.empty()) {
+    if (state.database_accounts.empty() || state.client_accounts.empty()) {
         std::fprintf(stderr, "the sample lists did not load\n");
         return 1;
     }
