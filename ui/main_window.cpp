@@ -34,15 +34,15 @@ struct list_side {
     void (*store)(app_state&, account_list);
 };
 
-const list_side database_side{QStringLiteral("数据库号码"), &ui_state::lbl_correct,
-                              &ui_state::lbl_correct_column, &set_database_list};
-const list_side client_side{QStringLiteral("客户提交号码"), &ui_state::lbl_client,
-                            &ui_state::lbl_client_column, &set_client_list};
+const list_side database_side{QStringLiteral("数据库号码"), &ui_state::database_count_label,
+                              &ui_state::database_column_label, &set_database_list};
+const list_side client_side{QStringLiteral("客户提交号码"), &ui_state::client_count_label,
+                            &ui_state::client_column_label, &set_client_list};
 
 // Loads `file` as that side's list, stores it and reports the counts. Anything that fails on
 // the way, storing included, keeps the earlier list, labels and all.
 void import_file(ui_state& ui, const list_side& side, const QString& file) {
-    run_guarded(ui, ui.root, QStringLiteral("导入%1失败：").arg(side.name), [&] {
+    run_guarded(ui, ui.main_window, QStringLiteral("导入%1失败：").arg(side.name), [&] {
         QString raw;
         QString unique;
         QString note;
@@ -60,14 +60,14 @@ void import_file(ui_state& ui, const list_side& side, const QString& file) {
         column->setText(note);
         column->setVisible(!note.isEmpty());
         ui.ask.show_information(
-            ui.root, QStringLiteral("成功"),
+            ui.main_window, QStringLiteral("成功"),
             QStringLiteral("%1导入成功。\n原始：%2 条\n去重后：%3 条").arg(side.name, raw, unique));
     });
 }
 
 void import_list(ui_state& ui, const list_side& side) {
-    const QString file =
-        ui.ask.choose_file(ui.root, QStringLiteral("选择%1文件").arg(side.name), list_file_filters);
+    const QString file = ui.ask.choose_file(
+        ui.main_window, QStringLiteral("选择%1文件").arg(side.name), list_file_filters);
     if (file.isEmpty()) return;
     import_file(ui, side, file);
 }
@@ -156,13 +156,13 @@ void choose_client_file(ui_state& ui) { import_list(ui, client_side); }
 void open_homepage() { QDesktopServices::openUrl(QUrl(homepage_address)); }
 
 std::unique_ptr<QWidget> build_main_window(ui_state& ui) {
-    auto root = std::make_unique<QWidget>();
-    root->setObjectName(QStringLiteral("root"));
-    root->setWindowTitle(main_window_title);
-    root->resize(760, 560);
-    root->setMinimumSize(720, 520);
+    auto main_window = std::make_unique<QWidget>();
+    main_window->setObjectName(QStringLiteral("main_window"));
+    main_window->setWindowTitle(main_window_title);
+    main_window->resize(760, 560);
+    main_window->setMinimumSize(720, 520);
 
-    auto* layout = new QVBoxLayout(root.get());
+    auto* layout = new QVBoxLayout(main_window.get());
     layout->setContentsMargins(20, 10, 20, 10);
     layout->setSpacing(0);
 
@@ -171,19 +171,22 @@ std::unique_ptr<QWidget> build_main_window(ui_state& ui) {
     heading->setObjectName(QStringLiteral("heading"));
     add_gap(*layout, 22);
 
-    QPushButton* btn_correct =
-        add_wide_button(*layout, "btn_correct", QStringLiteral("导入数据库号码"), 8);
-    QLabel* lbl_correct = add_label(*layout, QStringLiteral("数据库号码：未导入"), arial(11));
-    lbl_correct->setObjectName(QStringLiteral("lbl_correct"));
-    QLabel* lbl_correct_column = add_column_line(*layout, "lbl_correct_column");
+    QPushButton* import_database_button =
+        add_wide_button(*layout, "import_database_button", QStringLiteral("导入数据库号码"), 8);
+    QLabel* database_count_label =
+        add_label(*layout, QStringLiteral("数据库号码：未导入"), arial(11));
+    database_count_label->setObjectName(QStringLiteral("database_count_label"));
+    QLabel* database_column_label = add_column_line(*layout, "database_column_label");
 
-    QPushButton* btn_client =
-        add_wide_button(*layout, "btn_client", QStringLiteral("导入客户提交号码"), 14);
-    QLabel* lbl_client = add_label(*layout, QStringLiteral("客户提交号码：未导入"), arial(11));
-    lbl_client->setObjectName(QStringLiteral("lbl_client"));
-    QLabel* lbl_client_column = add_column_line(*layout, "lbl_client_column");
+    QPushButton* import_client_button =
+        add_wide_button(*layout, "import_client_button", QStringLiteral("导入客户提交号码"), 14);
+    QLabel* client_count_label =
+        add_label(*layout, QStringLiteral("客户提交号码：未导入"), arial(11));
+    client_count_label->setObjectName(QStringLiteral("client_count_label"));
+    QLabel* client_column_label = add_column_line(*layout, "client_column_label");
 
-    QPushButton* btn_check = add_wide_button(*layout, "btn_check", QStringLiteral("开始核对"), 24);
+    QPushButton* start_button =
+        add_wide_button(*layout, "start_button", QStringLiteral("开始核对"), 24);
 
     add_gap(*layout, 8);
     layout->addWidget(explanation_group(), 0, Qt::AlignHCenter);
@@ -196,17 +199,19 @@ std::unique_ptr<QWidget> build_main_window(ui_state& ui) {
     layout->addWidget(footer);
     add_gap(*layout, 8);
 
-    ui.root = root.get();
-    ui.lbl_correct = lbl_correct;
-    ui.lbl_client = lbl_client;
-    ui.lbl_correct_column = lbl_correct_column;
-    ui.lbl_client_column = lbl_client_column;
-    accept_dropped_files(ui, database_side, *btn_correct, *lbl_correct);
-    accept_dropped_files(ui, client_side, *btn_client, *lbl_client);
-    QObject::connect(btn_correct, &QPushButton::clicked, [&ui] { choose_database_file(ui); });
-    QObject::connect(btn_client, &QPushButton::clicked, [&ui] { choose_client_file(ui); });
-    QObject::connect(btn_check, &QPushButton::clicked, [&ui] { start_check(ui); });
-    return root;
+    ui.main_window = main_window.get();
+    ui.database_count_label = database_count_label;
+    ui.client_count_label = client_count_label;
+    ui.database_column_label = database_column_label;
+    ui.client_column_label = client_column_label;
+    accept_dropped_files(ui, database_side, *import_database_button, *database_count_label);
+    accept_dropped_files(ui, client_side, *import_client_button, *client_count_label);
+    QObject::connect(import_database_button, &QPushButton::clicked,
+                     [&ui] { choose_database_file(ui); });
+    QObject::connect(import_client_button, &QPushButton::clicked,
+                     [&ui] { choose_client_file(ui); });
+    QObject::connect(start_button, &QPushButton::clicked, [&ui] { start_check(ui); });
+    return main_window;
 }
 
 }  // namespace quillmere::ui

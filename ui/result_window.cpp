@@ -49,7 +49,7 @@ filter_widgets filter_band(QVBoxLayout& window) {
     auto* label = new QLabel(QStringLiteral("筛选："));
     label->setFont(arial(10, true));
     auto* filter = new QComboBox;
-    filter->setObjectName(QStringLiteral("filter_var"));
+    filter->setObjectName(QStringLiteral("filter_box"));
     // In the order of filter_choices, which the current index picks from.
     for (status_filter choice : filter_choices) filter->addItem(utf8_qstring(filter_text(choice)));
     filter->setMinimumContentsLength(14);
@@ -59,7 +59,7 @@ filter_widgets filter_band(QVBoxLayout& window) {
     search->setObjectName(QStringLiteral("search"));
     search->setFixedWidth(text_units(search->font(), 28, 1).width());
     auto* status = new QLabel;
-    status->setObjectName(QStringLiteral("lbl_search_status"));
+    status->setObjectName(QStringLiteral("search_status_label"));
     set_text_colour(*status, QColor(QStringLiteral("#c00000")));
 
     QHBoxLayout* layout = band(window, 10, 5, 10, 5);
@@ -84,16 +84,16 @@ void footer_band(QVBoxLayout& window) {
 
 void start_check(ui_state& ui) {
     if (ui.state.database_accounts.empty()) {
-        ui.ask.show_warning(ui.root, QStringLiteral("提示"),
+        ui.ask.show_warning(ui.main_window, QStringLiteral("提示"),
                             QStringLiteral("请先导入数据库号码文件"));
         return;
     }
     if (ui.state.client_accounts.empty()) {
-        ui.ask.show_warning(ui.root, QStringLiteral("提示"),
+        ui.ask.show_warning(ui.main_window, QStringLiteral("提示"),
                             QStringLiteral("请先导入客户提交号码文件"));
         return;
     }
-    run_guarded(ui, ui.root, QStringLiteral("核对失败："), [&ui] {
+    run_guarded(ui, ui.main_window, QStringLiteral("核对失败："), [&ui] {
         const wait_cursor waiting;
         // A check that fails changes nothing: the earlier window and every correction in it
         // stay as they were.
@@ -103,10 +103,10 @@ void start_check(ui_state& ui) {
 }
 
 void open_result_window(ui_state& ui) {
-    delete ui.result_win.data();
+    delete ui.result_window.data();
 
-    auto* window = new QWidget(ui.root, Qt::Window);
-    window->setObjectName(QStringLiteral("result_win"));
+    auto* window = new QWidget(ui.main_window, Qt::Window);
+    window->setObjectName(QStringLiteral("result_window"));
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(result_window_title);
     window->resize(1540, 860);
@@ -119,35 +119,36 @@ void open_result_window(ui_state& ui) {
     const filter_widgets filtering = filter_band(*layout);
     QComboBox* filter = filtering.filter;
 
-    auto* tree = new result_table_view;
-    tree->setObjectName(QStringLiteral("tree"));
-    tree->setModel(new result_table_model(ui.state.all_rows, ui.state.all_sources, tree));
-    auto* marked = new marked_account_delegate(tree);
-    tree->setItemDelegateForColumn(0, marked);
-    tree->setItemDelegateForColumn(1, marked);
+    auto* result_table = new result_table_view;
+    result_table->setObjectName(QStringLiteral("result_table"));
+    result_table->setModel(
+        new result_table_model(ui.state.all_rows, ui.state.all_sources, result_table));
+    auto* marked = new marked_account_delegate(result_table);
+    result_table->setItemDelegateForColumn(0, marked);
+    result_table->setItemDelegateForColumn(1, marked);
     const action_panel panel = build_action_panel(ui);
     QHBoxLayout* body = band(*layout, 10, 10, 10, 10);
-    body->addWidget(tree, 1);
+    body->addWidget(result_table, 1);
     body->addSpacing(12);
     body->addWidget(panel.panel);
     layout->setStretch(layout->count() - 1, 1);
 
     footer_band(*layout);
 
-    ui.result_win = window;
+    ui.result_window = window;
     ui.summary_label = summary;
-    ui.filter_var = filter;
-    ui.tree = tree;
-    ui.db_preview_var = panel.preview;
-    ui.lbl_row_source = panel.row_source;
+    ui.filter_box = filter;
+    ui.result_table = result_table;
+    ui.preview_box = panel.preview;
+    ui.row_source_label = panel.row_source;
     ui.search = filtering.search;
-    ui.lbl_search_status = filtering.search_status;
+    ui.search_status_label = filtering.search_status;
 
     QObject::connect(filter, &QComboBox::activated,
-                     [&ui] { run_result_action(ui, [&ui] { refresh_tree(ui); }); });
-    QObject::connect(tree->selectionModel(), &QItemSelectionModel::selectionChanged,
-                     [&ui] { run_result_action(ui, [&ui] { on_tree_select(ui); }); });
-    QObject::connect(tree, &result_table_view::left_double_clicked,
+                     [&ui] { run_result_action(ui, [&ui] { refresh_table(ui); }); });
+    QObject::connect(result_table->selectionModel(), &QItemSelectionModel::selectionChanged,
+                     [&ui] { run_result_action(ui, [&ui] { on_selection_changed(ui); }); });
+    QObject::connect(result_table, &result_table_view::left_double_clicked,
                      [&ui] { run_result_action(ui, [&ui] { edit_selected(ui); }); });
     QObject::connect(filtering.search, &search_field::search_requested, [&ui](bool backwards) {
         run_result_action(ui, [&ui, backwards] { find_account(ui, backwards); });
@@ -160,28 +161,28 @@ void open_result_window(ui_state& ui) {
                          search->selectAll();
                      });
 
-    refresh_tree(ui);
+    refresh_table(ui);
     window->show();
 }
 
-status_filter filter_mode(const ui_state& ui) {
-    const int chosen = ui.filter_var->currentIndex();
+status_filter chosen_filter(const ui_state& ui) {
+    const int chosen = ui.filter_box->currentIndex();
     return chosen > 0 ? filter_choices[static_cast<std::size_t>(chosen)] : status_filter{};
 }
 
-void refresh_tree(ui_state& ui) {
-    auto* table = static_cast<result_table_model*>(ui.tree->model());
-    table->show_rows(get_filtered_rows(table->rows(), filter_mode(ui)));
+void refresh_table(ui_state& ui) {
+    auto* table = static_cast<result_table_model*>(ui.result_table->model());
+    table->show_rows(get_filtered_rows(table->rows(), chosen_filter(ui)));
     // A rebuild drops the selection without reporting it; the preview follows.
-    on_tree_select(ui);
+    on_selection_changed(ui);
 }
 
-void on_tree_select(ui_state& ui) {
-    const auto* table = static_cast<const result_table_model*>(ui.tree->model());
-    const std::optional<std::size_t> id = ui.tree->first_selected_id();
+void on_selection_changed(ui_state& ui) {
+    const auto* table = static_cast<const result_table_model*>(ui.result_table->model());
+    const std::optional<std::size_t> id = ui.result_table->first_selected_id();
     const result_row* row = id ? find_row_by_id(table->rows(), *id) : nullptr;
-    ui.db_preview_var->setText(row ? utf8_qstring(row->db_account) : QString());
-    ui.lbl_row_source->setText(row ? row_source_note(*row, table->sources()) : QString());
+    ui.preview_box->setText(row ? utf8_qstring(row->db_account) : QString());
+    ui.row_source_label->setText(row ? row_source_note(*row, table->sources()) : QString());
 }
 
 }  // namespace quillmere::ui

@@ -115,8 +115,8 @@ void fill_state(app_state& state, std::size_t rows) {
 }
 
 void choose_filter(ui::ui_state& ui, status_filter filter) {
-    ui.filter_var->setCurrentText(ui::utf8_qstring(filter_text(filter)));
-    ui::refresh_tree(ui);
+    ui.filter_box->setCurrentText(ui::utf8_qstring(filter_text(filter)));
+    ui::refresh_table(ui);
 }
 
 // Pages through the table from the middle of the view as the operator would with Page Down,
@@ -124,11 +124,11 @@ void choose_filter(ui::ui_state& ui, status_filter filter) {
 constexpr int scrolled_pages = 100;
 
 void scroll_pages(ui::ui_state& ui) {
-    QScrollBar* bar = ui.tree->verticalScrollBar();
+    QScrollBar* bar = ui.result_table->verticalScrollBar();
     bar->setValue(bar->maximum() / 2);
     for (int page = 0; page < scrolled_pages; ++page) {
         bar->setValue(bar->value() + bar->pageStep());
-        ui.tree->viewport()->repaint();
+        ui.result_table->viewport()->repaint();
     }
 }
 
@@ -147,8 +147,8 @@ int main(int argc, char** argv) {
 
     ui::scripted_dialogs dialogs;
     ui::ui_state ui(state, dialogs);
-    const auto root = ui::build_main_window(ui);
-    root->show();
+    const auto main_window = ui::build_main_window(ui);
+    main_window->show();
     QApplication::processEvents();
     report_memory("main window shown");
 
@@ -170,7 +170,7 @@ int main(int argc, char** argv) {
     time_it("find_account, no row matches", [&] { ui::find_account(ui, false); });
     ui.search->setText(QString::fromStdString(state.all_rows->back().client_account));
     time_it("find_account, the last row matches", [&] { ui::find_account(ui, false); });
-    ui.tree->selectRow(0);
+    ui.result_table->selectRow(0);
     time_it("restore_selected", [&] { ui::restore_selected(ui); });
     time_it("apply_suggestions", [&] { ui::apply_suggestions(ui); });
 
