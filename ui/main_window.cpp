@@ -29,15 +29,28 @@ const QString list_file_filters = QStringLiteral(
 // What differs between the two imports.
 struct list_side {
     QString name;  // "数据库号码" or "客户提交号码": every text of the import is built on it
+    const char* button_name;
+    const char* label_name;
+    const char* column_label_name;
     QPointer<QLabel> ui_state::*label;
     QPointer<QLabel> ui_state::*column_label;
     void (*store)(app_state&, account_list);
 };
 
-const list_side database_side{QStringLiteral("数据库号码"), &ui_state::database_count_label,
-                              &ui_state::database_column_label, &set_database_list};
-const list_side client_side{QStringLiteral("客户提交号码"), &ui_state::client_count_label,
-                            &ui_state::client_column_label, &set_client_list};
+const list_side database_side{QStringLiteral("数据库号码"),
+                              "import_database_button",
+                              "database_count_label",
+                              "database_column_label",
+                              &ui_state::database_count_label,
+                              &ui_state::database_column_label,
+                              &set_database_list};
+const list_side client_side{QStringLiteral("客户提交号码"),
+                            "import_client_button",
+                            "client_count_label",
+                            "client_column_label",
+                            &ui_state::client_count_label,
+                            &ui_state::client_column_label,
+                            &set_client_list};
 
 // Loads `file` as that side's list, stores it and reports the counts. Anything that fails on
 // the way, storing included, keeps the earlier list, labels and all.
@@ -119,6 +132,20 @@ QPushButton* add_wide_button(QVBoxLayout& layout, const char* name, const QStrin
     return button;
 }
 
+// One side's import button with `margin` pixels above and below it, its count label and the
+// column line under that, recorded in `ui`. A click on the button, or a file dropped on it or
+// on the label, imports that side.
+void add_import(QVBoxLayout& layout, ui_state& ui, const list_side& side, int margin) {
+    QPushButton* button =
+        add_wide_button(layout, side.button_name, QStringLiteral("导入") + side.name, margin);
+    QLabel* count = add_label(layout, side.name + QStringLiteral("：未导入"), arial(11));
+    count->setObjectName(QLatin1String(side.label_name));
+    ui.*side.label = count;
+    ui.*side.column_label = add_column_line(layout, side.column_label_name);
+    accept_dropped_files(ui, side, *button, *count);
+    QObject::connect(button, &QPushButton::clicked, [&ui, &side] { import_list(ui, side); });
+}
+
 // The two-line explanation and the homepage link below it.
 QWidget* explanation_group() {
     auto* group = new QWidget;
@@ -171,19 +198,8 @@ std::unique_ptr<QWidget> build_main_window(ui_state& ui) {
     heading->setObjectName(QStringLiteral("heading"));
     add_gap(*layout, 22);
 
-    QPushButton* import_database_button =
-        add_wide_button(*layout, "import_database_button", QStringLiteral("导入数据库号码"), 8);
-    QLabel* database_count_label =
-        add_label(*layout, QStringLiteral("数据库号码：未导入"), arial(11));
-    database_count_label->setObjectName(QStringLiteral("database_count_label"));
-    QLabel* database_column_label = add_column_line(*layout, "database_column_label");
-
-    QPushButton* import_client_button =
-        add_wide_button(*layout, "import_client_button", QStringLiteral("导入客户提交号码"), 14);
-    QLabel* client_count_label =
-        add_label(*layout, QStringLiteral("客户提交号码：未导入"), arial(11));
-    client_count_label->setObjectName(QStringLiteral("client_count_label"));
-    QLabel* client_column_label = add_column_line(*layout, "client_column_label");
+    add_import(*layout, ui, database_side, 8);
+    add_import(*layout, ui, client_side, 14);
 
     QPushButton* start_button =
         add_wide_button(*layout, "start_button", QStringLiteral("开始核对"), 24);
@@ -200,16 +216,6 @@ std::unique_ptr<QWidget> build_main_window(ui_state& ui) {
     add_gap(*layout, 8);
 
     ui.main_window = main_window.get();
-    ui.database_count_label = database_count_label;
-    ui.client_count_label = client_count_label;
-    ui.database_column_label = database_column_label;
-    ui.client_column_label = client_column_label;
-    accept_dropped_files(ui, database_side, *import_database_button, *database_count_label);
-    accept_dropped_files(ui, client_side, *import_client_button, *client_count_label);
-    QObject::connect(import_database_button, &QPushButton::clicked,
-                     [&ui] { choose_database_file(ui); });
-    QObject::connect(import_client_button, &QPushButton::clicked,
-                     [&ui] { choose_client_file(ui); });
     QObject::connect(start_button, &QPushButton::clicked, [&ui] { start_check(ui); });
     return main_window;
 }
