@@ -105,11 +105,10 @@ std::size_t tolerated_differences(const QImage& image) {
 TEST(screenshots, equal_the_pictures_in_docs) {
     if (const std::string why = fonts_unlike_docs(); !why.empty()) GTEST_SKIP() << why;
     const quillmere::testing::temp_dir dir;
-    const auto rendered =
-        run_program(QUILLMERE_SCREENSHOTS, {quillmere::testing::utf8(dir.path())});
+    const auto rendered = run_program(QUILLMERE_SCREENSHOTS, {quillmere::utf8_text(dir.path())});
     ASSERT_EQ(rendered.exit_code, 0) << rendered.err;
     for (const char* name : {"main-window.png", "result-window.png"}) {
-        const QImage drawn(QString::fromStdString(quillmere::testing::utf8(dir.path() / name)));
+        const QImage drawn(QString::fromStdString(quillmere::utf8_text(dir.path() / name)));
         const QImage shown(QStringLiteral(QUILLMERE_SOURCE_DIR "/docs/") + QLatin1String(name));
         ASSERT_FALSE(shown.isNull()) << "docs/" << name << " is missing";
         ASSERT_FALSE(drawn.isNull()) << name << " was not drawn";
