@@ -16,10 +16,6 @@ windows_wine_environment() {
         wineboot --init >/dev/null 2>&1
         wineserver --wait
     fi
-    # A server that outlives each program by a minute: one that is ending as the next test
-    # starts drops that test ("recvmsg: Connection reset by peer"). Fails harmlessly when the
-    # prefix's server is already running.
-    wineserver --persistent=60 >/dev/null 2>&1 || true
 }
 
 # Configures the core, quillmere-cli and the tests for Windows in the folder $1, the libraries
