@@ -60,3 +60,18 @@ windows-test:
 windows-package:
 	scripts/install-deps --windows
 	scripts/windows/package
+
+# The desktop program for Windows: quillmere.exe against a static Qt cross-built from Debian's
+# qt6-base source (the first time an hour or more, cached after), and its window tests under
+# Wine, offscreen. With that Qt cached, windows-test and windows-package take the desktop
+# program in too.
+.PHONY: windows-desktop windows-desktop-screenshots
+windows-desktop:
+	scripts/install-deps --windows
+	scripts/windows/test-desktop
+
+# The real window under Wine on an X server without a screen: both imports through the file
+# dialog from a Chinese folder and a check, each window photographed into build/windows-screenshots/.
+windows-desktop-screenshots: windows-desktop
+	scripts/install-deps --windows-desktop
+	scripts/windows/desktop-under-wine build/windows/ui/quillmere.exe build/windows-screenshots

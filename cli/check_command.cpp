@@ -6,12 +6,13 @@
 #include "cli/list_notes.hpp"
 #include "cli/output.hpp"
 #include "cli/replacement_file.hpp"
-#include "cli/utf8_path.hpp"
 #include "core/accounts/load_accounts.hpp"
 #include "core/app_state.hpp"
 #include "core/check.hpp"
 #include "core/message_text.hpp"
+#include "core/output/clipboard_texts.hpp"
 #include "core/reconcile/result_rules.hpp"
+#include "core/utf8_path.hpp"
 
 namespace quillmere::cli {
 namespace {
@@ -38,7 +39,7 @@ void print_text(const std::vector<result_row>& rows, const check_request& reques
     stdout_text_sink out;
     switch (request.output) {
         case check_output::view:
-            write_current_view_text(rows, request.filter_mode, out);
+            write_current_view_text(rows, request.filter, out);
             break;
         case check_output::final:
             write_all_final_text(rows, out);
@@ -101,7 +102,7 @@ int run_check_command(const check_request& request) {
     app_state state;
     list_notes database_notes, client_notes;
     if (!load_list(request.database, database_name, database_notes,
-                   [&](account_list list) { set_correct_list(state, std::move(list)); }) ||
+                   [&](account_list list) { set_database_list(state, std::move(list)); }) ||
         !load_list(request.client, client_name, client_notes,
                    [&](account_list list) { set_client_list(state, std::move(list)); })) {
         return 1;
@@ -114,17 +115,17 @@ int run_check_command(const check_request& request) {
     }
     try {
         if (staged) {
-            write_result_table(*staged, request.file->format, state.all_rows, state.all_sources,
-                               get_filtered_rows(state.all_rows, request.filter_mode));
+            write_result_file(*staged, request.file->format, *state.all_rows, *state.all_sources,
+                              get_filtered_rows(*state.all_rows, request.filter));
             staged->commit();
         } else {
-            print_text(state.all_rows, request);
+            print_text(*state.all_rows, request);
         }
         print_list_notes(database_notes, database_name);
         print_list_notes(client_notes, client_name);
         // Applying such a proposal blindly is where a correction goes wrong.
         print_error_line("有同样接近的其他号码的疑似错误：" +
-                         std::to_string(state.all_sources.alternatives.size()) + " 条");
+                         std::to_string(state.all_sources->alternatives.size()) + " 条");
         print_error_line(summary_text(state));
     } catch (...) {
         print_error_line("写出结果失败：" + describe_current_exception());

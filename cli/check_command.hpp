@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "cli/result_table.hpp"
-#include "core/reconcile/texts.hpp"
+#include "cli/result_file.hpp"
+#include "core/reconcile/status_filter.hpp"
 
 namespace quillmere::cli {
 
@@ -20,7 +20,7 @@ struct result_file {
 struct check_request {
     std::filesystem::path database;
     std::filesystem::path client;
-    std::string filter_mode{texts::filter_all};
+    status_filter filter;
     check_output output = check_output::view;
     std::optional<result_file> file;
 };

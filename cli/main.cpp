@@ -9,10 +9,10 @@
 #include "cli/check_command.hpp"
 #include "cli/clean_command.hpp"
 #include "cli/output.hpp"
-#include "cli/result_table.hpp"
+#include "cli/result_file.hpp"
 #include "cli/usage_errors.hpp"
-#include "cli/utf8_path.hpp"
-#include "core/reconcile/texts.hpp"
+#include "core/reconcile/status_filter.hpp"
+#include "core/utf8_path.hpp"
 
 #ifdef _WIN32
 #include "cli/windows_console.hpp"
@@ -22,7 +22,6 @@ namespace {
 
 using namespace quillmere;
 using quillmere::cli::check_output;
-using quillmere::cli::path_from_utf8;
 
 std::string ascii_lower(std::string text) {
     for (char& c : text) {
@@ -43,22 +42,15 @@ std::optional<check_output> output_of(const std::string& word) {
     return std::nullopt;
 }
 
-bool is_filter_mode(const std::string& mode) {
-    for (const auto valid : texts::filter_modes) {
-        if (mode == valid) return true;
-    }
-    return false;
-}
-
 // The options of check as given, before they are turned into a request.
 struct check_arguments {
-    std::string database, client, result_file, filter_mode{texts::filter_all}, text{"view"};
+    std::string database, client, result_file, filter_mode{filter_text({})}, text{"view"};
     bool filter_given = false, text_given = false, output_given = false;
 };
 
 // Why the options of check do not go together, or nothing.
 std::optional<std::string> check_arguments_problem(const check_arguments& a) {
-    if (!is_filter_mode(a.filter_mode)) {
+    if (!filter_named(a.filter_mode)) {
         return "--filter 只能是 全部、正确、疑似错误、数据库无此账户 之一，不能是“" +
                a.filter_mode + "”";
     }
@@ -126,8 +118,8 @@ int run(int argc, const char* const* argv) {
     a.text_given = text->count() > 0;
     a.output_given = to_file->count() > 0;
     if (const auto problem = check_arguments_problem(a)) return cli::print_usage_error(*problem);
-    cli::check_request request{path_from_utf8(a.database), path_from_utf8(a.client), a.filter_mode,
-                               *output_of(a.text), std::nullopt};
+    cli::check_request request{path_from_utf8(a.database), path_from_utf8(a.client),
+                               *filter_named(a.filter_mode), *output_of(a.text), std::nullopt};
     if (a.output_given) {
         const std::filesystem::path path = path_from_utf8(a.result_file);
         request.file = cli::result_file{path, *cli::result_format_of(path)};

@@ -9,8 +9,8 @@
 #include <random>
 #include <system_error>
 
-#include "cli/utf8_path.hpp"
 #include "cli/write_error.hpp"
+#include "core/utf8_path.hpp"
 
 #ifdef _WIN32
 #ifndef NOMINMAX

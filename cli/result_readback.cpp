@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/result_table.hpp"
+#include "cli/result_file.hpp"
 #include "cli/write_error.hpp"
 #include "core/accounts/load_error.hpp"
 #include "core/accounts/xlsx/workbook_layout.hpp"

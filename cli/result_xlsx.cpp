@@ -8,11 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "cli/result_columns.hpp"
-#include "cli/result_table.hpp"
+#include "cli/result_file.hpp"
 #include "cli/write_error.hpp"
-#include "core/reconcile/status_colours.hpp"
-#include "core/reconcile/texts.hpp"
+#include "core/output/result_columns.hpp"
+#include "core/reconcile/row_status.hpp"
 
 namespace quillmere::cli {
 namespace {
@@ -116,27 +115,17 @@ lxw_format* status_format(lxw_workbook* book, lxw_color_t colour) {
 
 // Each status in its row colour.
 struct row_formats {
-    explicit row_formats(lxw_workbook* book)
-        : heading(text_format(book)),
-          correct(status_format(book, status_colours::correct)),
-          suspect(status_format(book, status_colours::suspect)),
-          missing(status_format(book, status_colours::missing)),
-          plain(text_format(book)) {
+    explicit row_formats(lxw_workbook* book) : heading(text_format(book)) {
         format_set_bold(heading);
+        for (std::size_t i = 0; i < by_status.size(); ++i) {
+            by_status[i] = status_format(book, status_looks[i].colour);
+        }
     }
 
-    lxw_format* of(std::string_view status) const {
-        if (status == texts::status_correct) return correct;
-        if (status == texts::status_suspect) return suspect;
-        if (status == texts::status_missing) return missing;
-        return plain;
-    }
+    lxw_format* of(row_status status) const { return by_status[status]; }
 
     lxw_format* heading;
-    lxw_format* correct;
-    lxw_format* suspect;
-    lxw_format* missing;
-    lxw_format* plain;
+    std::array<lxw_format*, status_looks.size()> by_status{};
 };
 
 // Whether text[at] begins _xHHHH_, the form in which a workbook writes a character XML

@@ -9,18 +9,18 @@ namespace quillmere {
 static_assert(std::is_nothrow_move_assignable_v<account_positions>);
 static_assert(std::is_nothrow_move_assignable_v<packed_accounts>);
 
-void set_correct_list(app_state& state, account_list list) {
+void set_database_list(app_state& state, account_list list) {
     // A set to build is built first, the only step that can fail (out of memory): a failure
     // leaves the old list, set and count exactly as they were. Positions stay valid across the
     // move.
     account_positions set = std::move(list.accounts.positions);
     if (set.size() != list.accounts.size()) set.rebuild(list.accounts);
-    state.correct_accounts = std::move(static_cast<packed_accounts&>(list.accounts));
-    state.correct_set = std::move(set);
-    state.correct_raw_count = list.raw_count;
+    state.database_accounts = std::move(static_cast<packed_accounts&>(list.accounts));
+    state.database_set = std::move(set);
+    state.database_raw_count = list.raw_count;
     // Only the client's counts are shown: the database's would hold memory for nothing.
-    state.correct_origins.first_lines = std::move(list.accounts.origins.first_lines);
-    state.correct_origins.occurrences = {};
+    state.database_origins.first_lines = std::move(list.accounts.origins.first_lines);
+    state.database_origins.occurrences = {};
 }
 
 void set_client_list(app_state& state, account_list list) {
@@ -30,8 +30,8 @@ void set_client_list(app_state& state, account_list list) {
     state.client_origins = std::move(origins);
 }
 
-bool in_correct_set(const app_state& state, std::string_view account) {
-    return state.correct_set.contains(state.correct_accounts, account);
+bool in_database_set(const app_state& state, std::string_view account) {
+    return state.database_set.contains(state.database_accounts, account);
 }
 
 }  // namespace quillmere

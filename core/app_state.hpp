@@ -15,27 +15,30 @@ namespace quillmere {
 // The program-wide state: the two imported lists and the rows of the last check. The desktop
 // program owns exactly one for its whole run; the windows keep their own widget handles.
 struct app_state {
-    packed_accounts correct_accounts;  // database list: unique, first-seen order
-    account_positions correct_set;     // the same accounts, for membership tests
-    std::size_t correct_raw_count = 0;
-    account_origins correct_origins;  // first line of each database account (no counts)
-    packed_accounts client_accounts;  // client list: unique, first-seen order
+    packed_accounts database_accounts;  // database list: unique, first-seen order
+    account_positions database_set;     // the same accounts, for membership tests
+    std::size_t database_raw_count = 0;
+    account_origins database_origins;  // first line of each database account (no counts)
+    packed_accounts client_accounts;   // client list: unique, first-seen order
     std::size_t client_raw_count = 0;
     // First line and count of each client account; shared with the check that read them, whose
     // rows keep showing them after another client list is imported.
     std::shared_ptr<const account_origins> client_origins = std::make_shared<account_origins>();
-    std::vector<result_row> all_rows;  // rows of the last check, in client order
-    check_sources all_sources;         // where the accounts of all_rows came from
+    // The rows of the last check, in client order, and where their accounts came from. Shared
+    // with the result window that shows them, which keeps them for as long as it lives, however
+    // soon a later check replaces these. Never null.
+    std::shared_ptr<std::vector<result_row>> all_rows = std::make_shared<std::vector<result_row>>();
+    std::shared_ptr<const check_sources> all_sources = std::make_shared<const check_sources>();
 };
 
-// Replaces the database list and its count, and correct_set: the set the list came with, or one
+// Replaces the database list and its count, and database_set: the set the list came with, or one
 // built anew when it came without (a list made by hand). When it throws (out of memory), the
 // state is exactly as it was.
-void set_correct_list(app_state& state, account_list list);
+void set_database_list(app_state& state, account_list list);
 // Replaces the client list and its count. When it throws (out of memory), the state is exactly
 // as it was.
 void set_client_list(app_state& state, account_list list);
 
-bool in_correct_set(const app_state& state, std::string_view account);
+bool in_database_set(const app_state& state, std::string_view account);
 
 }  // namespace quillmere

@@ -1,32 +1,37 @@
 #include "core/check.hpp"
 
+#include <memory>
+
 #include "core/reconcile/check_run.hpp"
 #include "core/reconcile/result_rules.hpp"
 
 namespace quillmere {
 
 result_row classify_account(std::string_view account, const app_state& state) {
-    return classify_account(account, state.correct_accounts, state.correct_set);
+    return classify_account(account, state.database_accounts, state.database_set);
 }
 
 check_outcome check_lists(const app_state& state, std::size_t threads) {
     check_outcome outcome;
     check_details details;
-    outcome.rows = check_accounts(state.correct_accounts, state.correct_set, state.client_accounts,
-                                  threads, &details);
+    outcome.rows = check_accounts(state.database_accounts, state.database_set,
+                                  state.client_accounts, threads, &details);
     outcome.sources = find_check_sources(state, std::move(details));
     return outcome;
 }
 
 void run_check(app_state& state, std::size_t threads) {
     check_outcome outcome = check_lists(state, threads);
-    state.all_rows = std::move(outcome.rows);
-    state.all_sources = std::move(outcome.sources);
+    // Everything that can fail comes before the state is touched.
+    auto rows = std::make_shared<std::vector<result_row>>(std::move(outcome.rows));
+    auto sources = std::make_shared<const check_sources>(std::move(outcome.sources));
+    state.all_rows = std::move(rows);
+    state.all_sources = std::move(sources);
 }
 
 std::string summary_text(const app_state& state) {
-    return summary_text(state.correct_accounts.size(), state.client_accounts.size(),
-                        state.all_rows);
+    return summary_text(state.database_accounts.size(), state.client_accounts.size(),
+                        *state.all_rows);
 }
 
 }  // namespace quillmere

@@ -56,14 +56,14 @@ check_sources find_check_sources(const app_state& state, check_details details) 
             {found.query, found.count, static_cast<std::uint32_t>(sources.alternative_texts.size()),
              static_cast<std::uint32_t>(found.listed())});
         for (std::size_t i = 0; i < found.listed(); ++i) {
-            sources.alternative_texts.push_back(state.correct_accounts[found.positions[i]]);
+            sources.alternative_texts.push_back(state.database_accounts[found.positions[i]]);
         }
     }
-    if (state.correct_origins.first_lines.empty()) return sources;
+    if (state.database_origins.first_lines.empty()) return sources;
     // The positions become lines in place.
     sources.database_lines = std::move(details.database_positions);
     for (std::uint32_t& line : sources.database_lines) {
-        line = line == check_details::no_account ? 0 : state.correct_origins.first_line(line);
+        line = line == check_details::no_account ? 0 : state.database_origins.first_line(line);
     }
     return sources;
 }

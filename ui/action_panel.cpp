@@ -24,12 +24,12 @@ struct action_button {
 };
 
 constexpr std::array<action_button, 6> action_buttons{{
-    {"btn_apply", u"一键应用建议", &apply_suggestions},
-    {"btn_edit", u"手动修改选中项", &edit_selected},
-    {"btn_restore", u"恢复默认修正值", &restore_selected},
-    {"btn_copy_final", u"复制全部最终修正号码", &copy_all_final},
-    {"btn_copy_problems", u"复制疑似/无此账户记录", &copy_problem_records},
-    {"btn_copy_view", u"复制当前筛选结果", &copy_current_view},
+    {"apply_button", u"一键应用建议", &apply_suggestions},
+    {"edit_button", u"手动修改选中项", &edit_selected},
+    {"restore_button", u"恢复默认修正值", &restore_selected},
+    {"copy_final_button", u"复制全部最终修正号码", &copy_all_final},
+    {"copy_problems_button", u"复制疑似/无此账户记录", &copy_problem_records},
+    {"copy_view_button", u"复制当前筛选结果", &copy_current_view},
 }};
 
 const QStringList help_lines{
@@ -51,7 +51,7 @@ QLabel* new_label(const QString& text, const QFont& font) {
 
 QLineEdit* new_preview_box() {
     auto* preview = new QLineEdit;
-    preview->setObjectName(QStringLiteral("db_preview_var"));
+    preview->setObjectName(QStringLiteral("preview_box"));
     preview->setReadOnly(true);
     preview->setFont(arial(12, true));
     preview->setAlignment(Qt::AlignCenter);
@@ -66,7 +66,7 @@ QLineEdit* new_preview_box() {
 // help box does not move as rows are selected.
 QLabel* new_row_source_line() {
     auto* line = new QLabel;
-    line->setObjectName(QStringLiteral("lbl_row_source"));
+    line->setObjectName(QStringLiteral("row_source_label"));
     line->setFont(arial(9));
     line->setTextFormat(Qt::PlainText);
     set_text_colour(*line, QColor(QStringLiteral("#808080")));

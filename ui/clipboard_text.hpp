@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/reconcile/result_rules.hpp"
+#include "core/output/clipboard_texts.hpp"
 
 namespace quillmere::ui {
 

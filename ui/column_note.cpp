@@ -1,6 +1,7 @@
 #include "ui/column_note.hpp"
 
 #include "core/message_text.hpp"
+#include "ui/utf8_qstring.hpp"
 
 namespace quillmere::ui {
 namespace {
@@ -14,7 +15,7 @@ QString quoted(std::string_view text) {
 
 // The first `characters` code points of the UTF-8 `text`.
 std::string first_characters(const std::string& text, qsizetype characters) {
-    const QString whole = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const QString whole = utf8_qstring(text);
     qsizetype end = 0;
     for (qsizetype taken = 0; taken < characters && end < whole.size(); ++taken) {
         end += whole.at(end).isHighSurrogate() && end + 1 < whole.size() ? 2 : 1;

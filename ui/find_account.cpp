@@ -9,18 +9,18 @@ void find_account(ui_state& ui, bool backwards) {
     const std::string account = normalize_account(typed);
     if (account.empty()) return;
 
-    const auto* table = static_cast<const result_table_model*>(ui.tree->model());
-    const QModelIndex current = ui.tree->currentIndex();
+    const auto* table = static_cast<const result_table_model*>(ui.result_table->model());
+    const QModelIndex current = ui.result_table->currentIndex();
     const std::optional<int> found =
         table->find_account(account, current.isValid() ? current.row() : -1, backwards);
     ui.search->show_found(found.has_value());
-    ui.lbl_search_status->setText(found ? QString() : QStringLiteral("未找到"));
+    ui.search_status_label->setText(found ? QString() : QStringLiteral("未找到"));
     if (!found) return;
 
     const QModelIndex match = table->index(*found, 0);
-    ui.tree->selectionModel()->setCurrentIndex(
+    ui.result_table->selectionModel()->setCurrentIndex(
         match, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    ui.tree->scrollTo(match);
+    ui.result_table->scrollTo(match);
 }
 
 }  // namespace quillmere::ui

@@ -28,7 +28,7 @@ void run_guarded(ui_state& ui, QWidget* parent, const QString& prefix, Handler&&
 // Runs one action of the result window; a failure is shown over that window as "操作失败：…".
 template <class Handler>
 void run_result_action(ui_state& ui, Handler&& handler) {
-    run_guarded(ui, ui.result_win, QStringLiteral("操作失败："), std::forward<Handler>(handler));
+    run_guarded(ui, ui.result_window, QStringLiteral("操作失败："), std::forward<Handler>(handler));
 }
 
 }  // namespace quillmere::ui

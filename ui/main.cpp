@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     quillmere::app_state state;
     quillmere::ui::qt_dialogs dialogs;
     quillmere::ui::ui_state ui{state, dialogs};
-    const auto root = quillmere::ui::build_main_window(ui);
-    root->show();
+    const auto main_window = quillmere::ui::build_main_window(ui);
+    main_window->show();
     return QApplication::exec();
 }

@@ -1,16 +1,15 @@
 #include "ui/main_window.hpp"
 
 #include <QDesktopServices>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <filesystem>
 #include <string>
 
 #include "core/accounts/load_accounts.hpp"
+#include "core/utf8_path.hpp"
 #include "ui/brand.hpp"
 #include "ui/column_note.hpp"
 #include "ui/dialogs.hpp"
@@ -30,34 +29,39 @@ const QString list_file_filters = QStringLiteral(
 // What differs between the two imports.
 struct list_side {
     QString name;  // "数据库号码" or "客户提交号码": every text of the import is built on it
+    const char* button_name;
+    const char* label_name;
+    const char* column_label_name;
     QPointer<QLabel> ui_state::*label;
     QPointer<QLabel> ui_state::*column_label;
     void (*store)(app_state&, account_list);
 };
 
-const list_side correct_side{QStringLiteral("数据库号码"), &ui_state::lbl_correct,
-                             &ui_state::lbl_correct_column, &set_correct_list};
-const list_side client_side{QStringLiteral("客户提交号码"), &ui_state::lbl_client,
-                            &ui_state::lbl_client_column, &set_client_list};
-
-std::filesystem::path to_path(const QString& file) {
-#ifdef _WIN32
-    return std::filesystem::path(file.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(file).toStdString());
-#endif
-}
+const list_side database_side{QStringLiteral("数据库号码"),
+                              "import_database_button",
+                              "database_count_label",
+                              "database_column_label",
+                              &ui_state::database_count_label,
+                              &ui_state::database_column_label,
+                              &set_database_list};
+const list_side client_side{QStringLiteral("客户提交号码"),
+                            "import_client_button",
+                            "client_count_label",
+                            "client_column_label",
+                            &ui_state::client_count_label,
+                            &ui_state::client_column_label,
+                            &set_client_list};
 
 // Loads `file` as that side's list, stores it and reports the counts. Anything that fails on
 // the way, storing included, keeps the earlier list, labels and all.
 void import_file(ui_state& ui, const list_side& side, const QString& file) {
-    run_guarded(ui, ui.root, QStringLiteral("导入%1失败：").arg(side.name), [&] {
+    run_guarded(ui, ui.main_window, QStringLiteral("导入%1失败：").arg(side.name), [&] {
         QString raw;
         QString unique;
         QString note;
         {
             const wait_cursor waiting;
-            account_list list = load_accounts(to_path(file));
+            account_list list = load_accounts(path_from_utf8(file.toStdString()));
             raw = QString::number(list.raw_count);
             unique = QString::number(list.accounts.size());
             note = column_note(list);
@@ -69,14 +73,14 @@ void import_file(ui_state& ui, const list_side& side, const QString& file) {
         column->setText(note);
         column->setVisible(!note.isEmpty());
         ui.ask.show_information(
-            ui.root, QStringLiteral("成功"),
+            ui.main_window, QStringLiteral("成功"),
             QStringLiteral("%1导入成功。\n原始：%2 条\n去重后：%3 条").arg(side.name, raw, unique));
     });
 }
 
 void import_list(ui_state& ui, const list_side& side) {
-    const QString file =
-        ui.ask.choose_file(ui.root, QStringLiteral("选择%1文件").arg(side.name), list_file_filters);
+    const QString file = ui.ask.choose_file(
+        ui.main_window, QStringLiteral("选择%1文件").arg(side.name), list_file_filters);
     if (file.isEmpty()) return;
     import_file(ui, side, file);
 }
@@ -128,6 +132,20 @@ QPushButton* add_wide_button(QVBoxLayout& layout, const char* name, const QStrin
     return button;
 }
 
+// One side's import button with `margin` pixels above and below it, its count label and the
+// column line under that, recorded in `ui`. A click on the button, or a file dropped on it or
+// on the label, imports that side.
+void add_import(QVBoxLayout& layout, ui_state& ui, const list_side& side, int margin) {
+    QPushButton* button =
+        add_wide_button(layout, side.button_name, QStringLiteral("导入") + side.name, margin);
+    QLabel* count = add_label(layout, side.name + QStringLiteral("：未导入"), arial(11));
+    count->setObjectName(QLatin1String(side.label_name));
+    ui.*side.label = count;
+    ui.*side.column_label = add_column_line(layout, side.column_label_name);
+    accept_dropped_files(ui, side, *button, *count);
+    QObject::connect(button, &QPushButton::clicked, [&ui, &side] { import_list(ui, side); });
+}
+
 // The two-line explanation and the homepage link below it.
 QWidget* explanation_group() {
     auto* group = new QWidget;
@@ -158,41 +176,33 @@ QWidget* explanation_group() {
 
 }  // namespace
 
-void choose_correct_file(ui_state& ui) { import_list(ui, correct_side); }
+void choose_database_file(ui_state& ui) { import_list(ui, database_side); }
 
 void choose_client_file(ui_state& ui) { import_list(ui, client_side); }
 
 void open_homepage() { QDesktopServices::openUrl(QUrl(homepage_address)); }
 
 std::unique_ptr<QWidget> build_main_window(ui_state& ui) {
-    auto root = std::make_unique<QWidget>();
-    root->setObjectName(QStringLiteral("root"));
-    root->setWindowTitle(QStringLiteral("Quillmere V7.1 界面修正版"));
-    root->resize(760, 560);
-    root->setMinimumSize(720, 520);
+    auto main_window = std::make_unique<QWidget>();
+    main_window->setObjectName(QStringLiteral("main_window"));
+    main_window->setWindowTitle(main_window_title);
+    main_window->resize(760, 560);
+    main_window->setMinimumSize(720, 520);
 
-    auto* layout = new QVBoxLayout(root.get());
+    auto* layout = new QVBoxLayout(main_window.get());
     layout->setContentsMargins(20, 10, 20, 10);
     layout->setSpacing(0);
 
     add_gap(*layout, 18);
-    QLabel* heading = add_label(*layout, QStringLiteral("Quillmere V7.1 正式版"), arial(26, true));
+    QLabel* heading = add_label(*layout, main_window_heading, arial(26, true));
     heading->setObjectName(QStringLiteral("heading"));
     add_gap(*layout, 22);
 
-    QPushButton* btn_correct =
-        add_wide_button(*layout, "btn_correct", QStringLiteral("导入数据库号码"), 8);
-    QLabel* lbl_correct = add_label(*layout, QStringLiteral("数据库号码：未导入"), arial(11));
-    lbl_correct->setObjectName(QStringLiteral("lbl_correct"));
-    QLabel* lbl_correct_column = add_column_line(*layout, "lbl_correct_column");
+    add_import(*layout, ui, database_side, 8);
+    add_import(*layout, ui, client_side, 14);
 
-    QPushButton* btn_client =
-        add_wide_button(*layout, "btn_client", QStringLiteral("导入客户提交号码"), 14);
-    QLabel* lbl_client = add_label(*layout, QStringLiteral("客户提交号码：未导入"), arial(11));
-    lbl_client->setObjectName(QStringLiteral("lbl_client"));
-    QLabel* lbl_client_column = add_column_line(*layout, "lbl_client_column");
-
-    QPushButton* btn_check = add_wide_button(*layout, "btn_check", QStringLiteral("开始核对"), 24);
+    QPushButton* start_button =
+        add_wide_button(*layout, "start_button", QStringLiteral("开始核对"), 24);
 
     add_gap(*layout, 8);
     layout->addWidget(explanation_group(), 0, Qt::AlignHCenter);
@@ -200,25 +210,14 @@ std::unique_ptr<QWidget> build_main_window(ui_state& ui) {
 
     layout->addStretch(1);
     add_gap(*layout, 24);
-    auto* footer = new QLabel(credit_line);
-    footer->setObjectName(QStringLiteral("footer"));
-    footer->setFont(arial(11, true));
+    QLabel* footer = new_credit_footer();
     footer->setAlignment(Qt::AlignHCenter);
-    set_text_colour(*footer, QColor(QStringLiteral("#1a9b3f")));
     layout->addWidget(footer);
     add_gap(*layout, 8);
 
-    ui.root = root.get();
-    ui.lbl_correct = lbl_correct;
-    ui.lbl_client = lbl_client;
-    ui.lbl_correct_column = lbl_correct_column;
-    ui.lbl_client_column = lbl_client_column;
-    accept_dropped_files(ui, correct_side, *btn_correct, *lbl_correct);
-    accept_dropped_files(ui, client_side, *btn_client, *lbl_client);
-    QObject::connect(btn_correct, &QPushButton::clicked, [&ui] { choose_correct_file(ui); });
-    QObject::connect(btn_client, &QPushButton::clicked, [&ui] { choose_client_file(ui); });
-    QObject::connect(btn_check, &QPushButton::clicked, [&ui] { start_check(ui); });
-    return root;
+    ui.main_window = main_window.get();
+    QObject::connect(start_button, &QPushButton::clicked, [&ui] { start_check(ui); });
+    return main_window;
 }
 
 }  // namespace quillmere::ui

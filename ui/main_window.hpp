@@ -13,7 +13,7 @@ std::unique_ptr<QWidget> build_main_window(ui_state& ui);
 
 // The two import buttons: ask for a file, load it, store the list and report the counts. A
 // failed load shows its message and keeps the earlier list.
-void choose_correct_file(ui_state& ui);
+void choose_database_file(ui_state& ui);
 void choose_client_file(ui_state& ui);
 
 // Hands the homepage address to the default web browser; the outcome is not checked.

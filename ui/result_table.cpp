@@ -15,10 +15,10 @@
 #include <string_view>
 
 #include "core/reconcile/difference_marks.hpp"
-#include "core/reconcile/status_colours.hpp"
 #include "core/reconcile/texts.hpp"
 #include "ui/look.hpp"
 #include "ui/row_source_note.hpp"
+#include "ui/utf8_qstring.hpp"
 
 namespace quillmere::ui {
 namespace {
@@ -26,22 +26,19 @@ namespace {
 // Pixels, at the table's nominal width, in the order of texts::column_headings.
 constexpr std::array<int, 6> column_widths{250, 250, 130, 120, 260, 250};
 
-QString utf8_text(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QString field(const result_row& row, int column) {
-    return utf8_text(fields_of(row)[static_cast<std::size_t>(column)]);
+    return utf8_qstring(fields_of(row)[static_cast<std::size_t>(column)]);
 }
 
-QVariant status_background(std::string_view status) {
-    static const QBrush correct{QColor(QRgb{status_colours::correct})};
-    static const QBrush suspect{QColor(QRgb{status_colours::suspect})};
-    static const QBrush missing{QColor(QRgb{status_colours::missing})};
-    if (status == texts::status_correct) return correct;
-    if (status == texts::status_suspect) return suspect;
-    if (status == texts::status_missing) return missing;
-    return {};
+QVariant status_background(row_status status) {
+    static const std::array<QBrush, status_looks.size()> brushes = [] {
+        std::array<QBrush, status_looks.size()> made;
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            made[i] = QBrush(QColor(QRgb{status_looks[i].colour}));
+        }
+        return made;
+    }();
+    return brushes[status];
 }
 
 // Code point positions as positions in the UTF-16 `text`.
@@ -64,7 +61,7 @@ QList<int> utf16_positions(const QString& text, const std::vector<std::size_t>& 
 // for every other cell. Worked out for each cell as it is painted, never kept: a million rows
 // cost nothing until they are scrolled into view.
 QVariant marks_of(const result_row& row, int column) {
-    if (column > 1 || row.status != texts::status_suspect || row.db_account.empty()) return {};
+    if (column > 1 || row.status != row_status::suspect || row.db_account.empty()) return {};
     const difference_marks marks = mark_differences(row.client_account, row.db_account);
     const text_differences& cell = column == 0 ? marks.b : marks.a;
     const QString text = field(row, column);
@@ -101,15 +98,15 @@ bool shows_account(const result_row& row, std::size_t length, const account_sear
     };
     // A correct row's database account is its client account: one look at it is enough.
     return holds(row.client_account) ||
-           (row.status != texts::status_correct && holds(row.db_account)) ||
-           holds(row.final_account);
+           (row.status != row_status::correct && holds(row.db_account)) || holds(row.final_account);
 }
 
 }  // namespace
 
-result_table_model::result_table_model(const std::vector<result_row>& all_rows,
-                                       const check_sources& sources, QObject* parent)
-    : QAbstractTableModel(parent), all_rows_(all_rows), sources_(sources) {}
+result_table_model::result_table_model(std::shared_ptr<const std::vector<result_row>> rows,
+                                       std::shared_ptr<const check_sources> sources,
+                                       QObject* parent)
+    : QAbstractTableModel(parent), rows_(std::move(rows)), sources_(std::move(sources)) {}
 
 void result_table_model::show_rows(std::vector<std::size_t> positions) {
     beginResetModel();
@@ -118,7 +115,7 @@ void result_table_model::show_rows(std::vector<std::size_t> positions) {
 }
 
 std::size_t result_table_model::id_at(int table_row) const {
-    return all_rows_[positions_[static_cast<std::size_t>(table_row)]].id;
+    return (*rows_)[positions_[static_cast<std::size_t>(table_row)]].id;
 }
 
 std::optional<int> result_table_model::find_account(std::string_view account, int from,
@@ -131,7 +128,7 @@ std::optional<int> result_table_model::find_account(std::string_view account, in
     const std::ptrdiff_t step = backwards ? -1 : 1;
     std::ptrdiff_t row = from < 0 ? (backwards ? count - 1 : 0) : (from + step + count) % count;
     for (std::ptrdiff_t visited = 0; visited < count; ++visited) {
-        if (shows_account(all_rows_[positions_[static_cast<std::size_t>(row)]], account.size(),
+        if (shows_account((*rows_)[positions_[static_cast<std::size_t>(row)]], account.size(),
                           search)) {
             return static_cast<int>(row);
         }
@@ -152,7 +149,7 @@ int result_table_model::columnCount(const QModelIndex& parent) const {
 
 QVariant result_table_model::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
-    const result_row& row = all_rows_[positions_[static_cast<std::size_t>(index.row())]];
+    const result_row& row = (*rows_)[positions_[static_cast<std::size_t>(index.row())]];
     switch (role) {
         case Qt::DisplayRole:
             return field(row, index.column());
@@ -163,11 +160,11 @@ QVariant result_table_model::data(const QModelIndex& index, int role) const {
         case account_marks_role:
             return marks_of(row, index.column());
         case Qt::DecorationRole:
-            if (index.column() != note_column || !has_alternatives(sources_, row.id)) return {};
+            if (index.column() != note_column || !has_alternatives(*sources_, row.id)) return {};
             return QVariant::fromValue(equal_alternatives_mark());
         case Qt::ToolTipRole: {
-            if (index.column() != note_column || !has_alternatives(sources_, row.id)) return {};
-            return alternatives_sentence(source_of(sources_, row.id));
+            if (index.column() != note_column || !has_alternatives(*sources_, row.id)) return {};
+            return alternatives_sentence(source_of(*sources_, row.id));
         }
         default:
             return {};
@@ -180,7 +177,7 @@ QVariant result_table_model::headerData(int section, Qt::Orientation orientation
         return {};
     }
     if (role == Qt::DisplayRole)
-        return utf8_text(texts::column_headings[static_cast<std::size_t>(section)]);
+        return utf8_qstring(texts::column_headings[static_cast<std::size_t>(section)]);
     return {};
 }
 

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QTableView>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -24,18 +25,24 @@ struct account_marks {
 // The model role of account_marks: set for the database and client cells of suspected errors.
 constexpr int account_marks_role = Qt::UserRole + 1;
 
-// The result table's rows: the rows of all_rows that the current filter shows, read in place.
-// A rebuild replaces the whole list of positions at once. A suspected error with equally near
-// alternatives (in `sources`) carries a small grey mark and their list as a tooltip in its
-// 建议说明 cell.
+// The result table's rows: those of the check's rows that the current filter shows, read in
+// place. The model shares the rows and their sources with the state that made them and keeps
+// them for as long as it lives: a later check that replaces the state's rows takes nothing
+// from under it. It only reads them; the window's actions change final accounts through the
+// state, then rebuild the table. A rebuild replaces the whole list of positions at once. A
+// suspected error with equally near alternatives carries a small grey mark and their list as a
+// tooltip in its 建议说明 cell.
 class result_table_model final : public QAbstractTableModel {
     Q_OBJECT
 
   public:
-    result_table_model(const std::vector<result_row>& all_rows, const check_sources& sources,
-                       QObject* parent);
+    result_table_model(std::shared_ptr<const std::vector<result_row>> rows,
+                       std::shared_ptr<const check_sources> sources, QObject* parent);
 
-    // Shows the rows of all_rows at `positions`, in that order, instead of what it showed.
+    const std::vector<result_row>& rows() const { return *rows_; }
+    const check_sources& sources() const { return *sources_; }
+
+    // Shows the rows at `positions` of rows(), in that order, instead of what it showed.
     void show_rows(std::vector<std::size_t> positions);
 
     // The id of the row shown at `table_row`.
@@ -52,8 +59,8 @@ class result_table_model final : public QAbstractTableModel {
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
   private:
-    const std::vector<result_row>& all_rows_;
-    const check_sources& sources_;
+    std::shared_ptr<const std::vector<result_row>> rows_;
+    std::shared_ptr<const check_sources> sources_;
     std::vector<std::size_t> positions_;
 };
 

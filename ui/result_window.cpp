@@ -6,7 +6,6 @@
 
 #include "core/check.hpp"
 #include "core/reconcile/result_rules.hpp"
-#include "core/reconcile/texts.hpp"
 #include "ui/action_panel.hpp"
 #include "ui/brand.hpp"
 #include "ui/dialogs.hpp"
@@ -16,14 +15,11 @@
 #include "ui/marked_account_delegate.hpp"
 #include "ui/result_actions.hpp"
 #include "ui/row_source_note.hpp"
+#include "ui/utf8_qstring.hpp"
 #include "ui/wait_cursor.hpp"
 
 namespace quillmere::ui {
 namespace {
-
-QString text_of(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QHBoxLayout* band(QVBoxLayout& window, int left, int top, int right, int bottom) {
     auto* layout = new QHBoxLayout;
@@ -34,7 +30,7 @@ QHBoxLayout* band(QVBoxLayout& window, int left, int top, int right, int bottom)
 }
 
 QLabel* summary_band(QVBoxLayout& window, const ui_state& ui) {
-    auto* summary = new QLabel(text_of(summary_text(ui.state)));
+    auto* summary = new QLabel(utf8_qstring(summary_text(ui.state)));
     summary->setObjectName(QStringLiteral("summary_label"));
     summary->setFont(arial(12, true));
     summary->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -53,8 +49,9 @@ filter_widgets filter_band(QVBoxLayout& window) {
     auto* label = new QLabel(QStringLiteral("筛选："));
     label->setFont(arial(10, true));
     auto* filter = new QComboBox;
-    filter->setObjectName(QStringLiteral("filter_var"));
-    for (std::string_view mode : texts::filter_modes) filter->addItem(text_of(mode));
+    filter->setObjectName(QStringLiteral("filter_box"));
+    // In the order of filter_choices, which the current index picks from.
+    for (status_filter choice : filter_choices) filter->addItem(utf8_qstring(filter_text(choice)));
     filter->setMinimumContentsLength(14);
     filter->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
 
@@ -62,7 +59,7 @@ filter_widgets filter_band(QVBoxLayout& window) {
     search->setObjectName(QStringLiteral("search"));
     search->setFixedWidth(text_units(search->font(), 28, 1).width());
     auto* status = new QLabel;
-    status->setObjectName(QStringLiteral("lbl_search_status"));
+    status->setObjectName(QStringLiteral("search_status_label"));
     set_text_colour(*status, QColor(QStringLiteral("#c00000")));
 
     QHBoxLayout* layout = band(window, 10, 5, 10, 5);
@@ -78,48 +75,40 @@ filter_widgets filter_band(QVBoxLayout& window) {
 }
 
 void footer_band(QVBoxLayout& window) {
-    auto* credit = new QLabel(credit_line);
-    credit->setObjectName(QStringLiteral("footer"));
-    credit->setFont(arial(11, true));
-    set_text_colour(*credit, QColor(QStringLiteral("#1a9b3f")));
     QHBoxLayout* layout = band(window, 12, 0, 12, 12);
     layout->addStretch(1);
-    layout->addWidget(credit);
+    layout->addWidget(new_credit_footer());
 }
 
 }  // namespace
 
 void start_check(ui_state& ui) {
-    if (ui.state.correct_accounts.empty()) {
-        ui.ask.show_warning(ui.root, QStringLiteral("提示"),
+    if (ui.state.database_accounts.empty()) {
+        ui.ask.show_warning(ui.main_window, QStringLiteral("提示"),
                             QStringLiteral("请先导入数据库号码文件"));
         return;
     }
     if (ui.state.client_accounts.empty()) {
-        ui.ask.show_warning(ui.root, QStringLiteral("提示"),
+        ui.ask.show_warning(ui.main_window, QStringLiteral("提示"),
                             QStringLiteral("请先导入客户提交号码文件"));
         return;
     }
-    run_guarded(ui, ui.root, QStringLiteral("核对失败："), [&ui] {
+    run_guarded(ui, ui.main_window, QStringLiteral("核对失败："), [&ui] {
         const wait_cursor waiting;
-        // The new rows exist before anything is replaced: a check that fails leaves the earlier
-        // window and every correction in it as they were.
-        check_outcome outcome = check_lists(ui.state);
-        // The old window reads the old rows until it is gone.
-        delete ui.result_win.data();
-        ui.state.all_rows = std::move(outcome.rows);
-        ui.state.all_sources = std::move(outcome.sources);
+        // A check that fails changes nothing: the earlier window and every correction in it
+        // stay as they were.
+        run_check(ui.state);
         open_result_window(ui);
     });
 }
 
 void open_result_window(ui_state& ui) {
-    delete ui.result_win.data();
+    delete ui.result_window.data();
 
-    auto* window = new QWidget(ui.root, Qt::Window);
-    window->setObjectName(QStringLiteral("result_win"));
+    auto* window = new QWidget(ui.main_window, Qt::Window);
+    window->setObjectName(QStringLiteral("result_window"));
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWindowTitle(QStringLiteral("核对结果与修正 - V7.1 界面修正版"));
+    window->setWindowTitle(result_window_title);
     window->resize(1540, 860);
     window->setMinimumSize(1400, 780);
 
@@ -130,35 +119,36 @@ void open_result_window(ui_state& ui) {
     const filter_widgets filtering = filter_band(*layout);
     QComboBox* filter = filtering.filter;
 
-    auto* tree = new result_table_view;
-    tree->setObjectName(QStringLiteral("tree"));
-    tree->setModel(new result_table_model(ui.state.all_rows, ui.state.all_sources, tree));
-    auto* marked = new marked_account_delegate(tree);
-    tree->setItemDelegateForColumn(0, marked);
-    tree->setItemDelegateForColumn(1, marked);
+    auto* result_table = new result_table_view;
+    result_table->setObjectName(QStringLiteral("result_table"));
+    result_table->setModel(
+        new result_table_model(ui.state.all_rows, ui.state.all_sources, result_table));
+    auto* marked = new marked_account_delegate(result_table);
+    result_table->setItemDelegateForColumn(0, marked);
+    result_table->setItemDelegateForColumn(1, marked);
     const action_panel panel = build_action_panel(ui);
     QHBoxLayout* body = band(*layout, 10, 10, 10, 10);
-    body->addWidget(tree, 1);
+    body->addWidget(result_table, 1);
     body->addSpacing(12);
     body->addWidget(panel.panel);
     layout->setStretch(layout->count() - 1, 1);
 
     footer_band(*layout);
 
-    ui.result_win = window;
+    ui.result_window = window;
     ui.summary_label = summary;
-    ui.filter_var = filter;
-    ui.tree = tree;
-    ui.db_preview_var = panel.preview;
-    ui.lbl_row_source = panel.row_source;
+    ui.filter_box = filter;
+    ui.result_table = result_table;
+    ui.preview_box = panel.preview;
+    ui.row_source_label = panel.row_source;
     ui.search = filtering.search;
-    ui.lbl_search_status = filtering.search_status;
+    ui.search_status_label = filtering.search_status;
 
     QObject::connect(filter, &QComboBox::activated,
-                     [&ui] { run_result_action(ui, [&ui] { refresh_tree(ui); }); });
-    QObject::connect(tree->selectionModel(), &QItemSelectionModel::selectionChanged,
-                     [&ui] { run_result_action(ui, [&ui] { on_tree_select(ui); }); });
-    QObject::connect(tree, &result_table_view::left_double_clicked,
+                     [&ui] { run_result_action(ui, [&ui] { refresh_table(ui); }); });
+    QObject::connect(result_table->selectionModel(), &QItemSelectionModel::selectionChanged,
+                     [&ui] { run_result_action(ui, [&ui] { on_selection_changed(ui); }); });
+    QObject::connect(result_table, &result_table_view::left_double_clicked,
                      [&ui] { run_result_action(ui, [&ui] { edit_selected(ui); }); });
     QObject::connect(filtering.search, &search_field::search_requested, [&ui](bool backwards) {
         run_result_action(ui, [&ui, backwards] { find_account(ui, backwards); });
@@ -171,24 +161,28 @@ void open_result_window(ui_state& ui) {
                          search->selectAll();
                      });
 
-    refresh_tree(ui);
+    refresh_table(ui);
     window->show();
 }
 
-std::string filter_mode(const ui_state& ui) { return ui.filter_var->currentText().toStdString(); }
-
-void refresh_tree(ui_state& ui) {
-    auto* table = static_cast<result_table_model*>(ui.tree->model());
-    table->show_rows(get_filtered_rows(ui.state.all_rows, filter_mode(ui)));
-    // A rebuild drops the selection without reporting it; the preview follows.
-    on_tree_select(ui);
+status_filter chosen_filter(const ui_state& ui) {
+    const int chosen = ui.filter_box->currentIndex();
+    return chosen > 0 ? filter_choices[static_cast<std::size_t>(chosen)] : status_filter{};
 }
 
-void on_tree_select(ui_state& ui) {
-    const std::optional<std::size_t> id = ui.tree->first_selected_id();
-    const result_row* row = id ? find_row_by_id(ui.state.all_rows, *id) : nullptr;
-    ui.db_preview_var->setText(row ? text_of(row->db_account) : QString());
-    ui.lbl_row_source->setText(row ? row_source_note(*row, ui.state.all_sources) : QString());
+void refresh_table(ui_state& ui) {
+    auto* table = static_cast<result_table_model*>(ui.result_table->model());
+    table->show_rows(get_filtered_rows(table->rows(), chosen_filter(ui)));
+    // A rebuild drops the selection without reporting it; the preview follows.
+    on_selection_changed(ui);
+}
+
+void on_selection_changed(ui_state& ui) {
+    const auto* table = static_cast<const result_table_model*>(ui.result_table->model());
+    const std::optional<std::size_t> id = ui.result_table->first_selected_id();
+    const result_row* row = id ? find_row_by_id(table->rows(), *id) : nullptr;
+    ui.preview_box->setText(row ? utf8_qstring(row->db_account) : QString());
+    ui.row_source_label->setText(row ? row_source_note(*row, table->sources()) : QString());
 }
 
 }  // namespace quillmere::ui

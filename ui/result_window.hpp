@@ -1,7 +1,6 @@
 #pragma once
 
-#include <string>
-
+#include "core/reconcile/status_filter.hpp"
 #include "ui/ui_state.hpp"
 
 namespace quillmere::ui {
@@ -13,13 +12,13 @@ void start_check(ui_state& ui);
 // handles in `ui`.
 void open_result_window(ui_state& ui);
 
-// Rebuilds the whole table from all_rows through the current filter.
-void refresh_tree(ui_state& ui);
+// Rebuilds the whole table from the rows the window shows, through the current filter.
+void refresh_table(ui_state& ui);
 
-// The filter box's current text.
-std::string filter_mode(const ui_state& ui);
+// The rows the filter box asks for.
+status_filter chosen_filter(const ui_state& ui);
 
 // Shows the first selected row's database account in the preview box, or empties it.
-void on_tree_select(ui_state& ui);
+void on_selection_changed(ui_state& ui);
 
 }  // namespace quillmere::ui

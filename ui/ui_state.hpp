@@ -23,22 +23,22 @@ struct ui_state {
     app_state& state;
     dialogs& ask;
 
-    QPointer<QWidget> root;
-    QPointer<QLabel> lbl_correct;
-    QPointer<QLabel> lbl_client;
+    QPointer<QWidget> main_window;
+    QPointer<QLabel> database_count_label;
+    QPointer<QLabel> client_count_label;
     // Under each count label: which column of a table was read, and what it had already lost.
-    QPointer<QLabel> lbl_correct_column;
-    QPointer<QLabel> lbl_client_column;
+    QPointer<QLabel> database_column_label;
+    QPointer<QLabel> client_column_label;
 
     // The current result window and its parts; null until the first window is built.
-    QPointer<QWidget> result_win;
-    QPointer<result_table_view> tree;
-    QPointer<QComboBox> filter_var;  // its current text is the filter mode
+    QPointer<QWidget> result_window;
+    QPointer<result_table_view> result_table;
+    QPointer<QComboBox> filter_box;  // its current index picks one of filter_choices
     QPointer<QLabel> summary_label;
-    QPointer<QLineEdit> db_preview_var;
-    QPointer<QLabel> lbl_row_source;  // under the preview: where the row's accounts came from
+    QPointer<QLineEdit> preview_box;
+    QPointer<QLabel> row_source_label;  // under the preview: where the row's accounts came from
     QPointer<search_field> search;
-    QPointer<QLabel> lbl_search_status;  // "未找到" when the last search found nothing
+    QPointer<QLabel> search_status_label;  // "未找到" when the last search found nothing
 };
 
 }  // namespace quillmere::ui

@@ -24,7 +24,6 @@
 #include "core/reconcile/parallel.hpp"
 #include "core/reconcile/reference/plain_match.hpp"
 #include "core/reconcile/result_rules.hpp"
-#include "core/reconcile/texts.hpp"
 
 namespace {
 
@@ -64,7 +63,7 @@ int main(int argc, char** argv) {
     try {
         app_state state;
         auto start = clock_type::now();
-        set_correct_list(state, load_accounts(argv[1]));
+        set_database_list(state, load_accounts(argv[1]));
         set_client_list(state, load_accounts(argv[2]));
         std::printf("load: %.2f s, resident %.0f MB\n", seconds_since(start),
                     bench::process_megabytes("VmRSS"));
@@ -83,15 +82,15 @@ int main(int argc, char** argv) {
         std::printf("%s\n", summary_text(state).c_str());
 
         std::vector<std::string_view> missing;
-        for (const result_row& row : state.all_rows) {
-            if (row.status != texts::status_correct) missing.push_back(row.client_account);
+        for (const result_row& row : *state.all_rows) {
+            if (row.status != row_status::correct) missing.push_back(row.client_account);
         }
         if (missing.empty() || sample == 0) return 0;
         start = clock_type::now();
         match_options options;
         options.threads = threads;
         const std::vector<std::size_t> fast =
-            find_best_matches(missing, state.correct_accounts, options);
+            find_best_matches(missing, state.database_accounts, options);
         const double index_per_query = seconds_since(start) / static_cast<double>(missing.size());
 
         const std::size_t step = std::max<std::size_t>(missing.size() / sample, 1);
@@ -104,7 +103,7 @@ int main(int argc, char** argv) {
         for_slices(picked.size(), threads, 1, [&](std::size_t begin, std::size_t end) {
             for (std::size_t i = begin; i < end; ++i) {
                 plain[i] =
-                    find_best_match_position_plain(missing[picked[i]], state.correct_accounts);
+                    find_best_match_position_plain(missing[picked[i]], state.database_accounts);
             }
         });
         const double plain_per_query = seconds_since(start) / static_cast<double>(picked.size());

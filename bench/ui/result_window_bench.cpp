@@ -14,13 +14,14 @@
 #include <string>
 
 #include "core/app_state.hpp"
-#include "core/reconcile/result_rules.hpp"
+#include "core/output/clipboard_texts.hpp"
 #include "core/reconcile/texts.hpp"
 #include "ui/find_account.hpp"
 #include "ui/main_window.hpp"
 #include "ui/result_actions.hpp"
 #include "ui/result_window.hpp"
 #include "ui/scripted_dialogs.hpp"
+#include "ui/utf8_qstring.hpp"
 
 namespace {
 
@@ -78,45 +79,44 @@ std::string digits(std::mt19937_64& random, int count) {
 // 19-digit accounts: 70 % found, 20 % suspected (one or two digits off), 10 % missing.
 void fill_state(app_state& state, std::size_t rows) {
     std::mt19937_64 random(7);
-    state.all_rows.reserve(rows);
+    state.all_rows->reserve(rows);
     for (std::size_t i = 0; i < rows; ++i) {
         std::string account = "62" + digits(random, 17);
-        state.correct_accounts.push_back(account);
+        state.database_accounts.push_back(account);
         result_row row;
         row.id = i;
         const auto kind = random() % 10;
         if (kind < 7) {
             row.db_account = account;
             row.client_account = account;
-            row.status = texts::status_correct;
+            row.status = row_status::correct;
             row.suggestion_note = texts::note_correct;
             row.final_account = account;
         } else if (kind < 9) {
             row.db_account = account;
             account[5] = account[5] == '9' ? '0' : static_cast<char>(account[5] + 1);
             row.client_account = account;
-            row.status = texts::status_suspect;
+            row.status = row_status::suspect;
             row.error_type = kind == 7 ? texts::error_one_wrong : texts::error_two_wrong;
             row.suggestion_note = texts::note_suspect;
             row.final_account = row.db_account;
         } else {
             row.client_account = "99" + digits(random, 17);
-            row.status = texts::status_missing;
+            row.status = row_status::missing;
             row.error_type = texts::error_no_match;
             row.suggestion_note = texts::note_missing;
         }
         state.client_accounts.push_back(row.client_account);
-        state.all_rows.push_back(std::move(row));
+        state.all_rows->push_back(std::move(row));
     }
-    state.correct_set.rebuild(state.correct_accounts);
-    state.correct_raw_count = state.correct_accounts.size();
+    state.database_set.rebuild(state.database_accounts);
+    state.database_raw_count = state.database_accounts.size();
     state.client_raw_count = state.client_accounts.size();
 }
 
-void choose_filter(ui::ui_state& ui, std::string_view mode) {
-    ui.filter_var->setCurrentText(
-        QString::fromUtf8(mode.data(), static_cast<qsizetype>(mode.size())));
-    ui::refresh_tree(ui);
+void choose_filter(ui::ui_state& ui, status_filter filter) {
+    ui.filter_box->setCurrentText(ui::utf8_qstring(filter_text(filter)));
+    ui::refresh_table(ui);
 }
 
 // Pages through the table from the middle of the view as the operator would with Page Down,
@@ -124,11 +124,11 @@ void choose_filter(ui::ui_state& ui, std::string_view mode) {
 constexpr int scrolled_pages = 100;
 
 void scroll_pages(ui::ui_state& ui) {
-    QScrollBar* bar = ui.tree->verticalScrollBar();
+    QScrollBar* bar = ui.result_table->verticalScrollBar();
     bar->setValue(bar->maximum() / 2);
     for (int page = 0; page < scrolled_pages; ++page) {
         bar->setValue(bar->value() + bar->pageStep());
-        ui.tree->viewport()->repaint();
+        ui.result_table->viewport()->repaint();
     }
 }
 
@@ -142,13 +142,13 @@ int main(int argc, char** argv) {
     app_state state;
     fill_state(state, rows);
     engine_rss = measure_memory().rss;
-    std::printf("%zu rows; the engine's lists and rows take %.1f MiB\n", state.all_rows.size(),
+    std::printf("%zu rows; the engine's lists and rows take %.1f MiB\n", state.all_rows->size(),
                 engine_rss);
 
     ui::scripted_dialogs dialogs;
     ui::ui_state ui(state, dialogs);
-    const auto root = ui::build_main_window(ui);
-    root->show();
+    const auto main_window = ui::build_main_window(ui);
+    main_window->show();
     QApplication::processEvents();
     report_memory("main window shown");
 
@@ -156,28 +156,27 @@ int main(int argc, char** argv) {
     time_it("open_result_window again, replacing it", [&] { ui::open_result_window(ui); });
     report_memory("result window open");
 
-    for (std::string_view mode :
-         {texts::status_correct, texts::status_suspect, texts::status_missing, texts::filter_all}) {
-        time_it("filter " + std::string(mode), [&] { choose_filter(ui, mode); });
+    for (status_filter filter :
+         {filter_choices[1], filter_choices[2], filter_choices[3], filter_choices[0]}) {
+        time_it("filter " + std::string(filter_text(filter)), [&] { choose_filter(ui, filter); });
     }
     const std::string scroll = "scroll " + std::to_string(scrolled_pages) + " pages, ";
     time_it(scroll + "全部", [&] { scroll_pages(ui); });
-    choose_filter(ui, texts::status_suspect);
+    choose_filter(ui, {row_status::suspect});
     time_it(scroll + "疑似错误", [&] { scroll_pages(ui); });
-    choose_filter(ui, texts::filter_all);
+    choose_filter(ui, {});
     // Digits no row holds: the search scans the whole view and wraps back to where it began.
     ui.search->setText(QStringLiteral("314159265358"));
     time_it("find_account, no row matches", [&] { ui::find_account(ui, false); });
-    ui.search->setText(QString::fromStdString(state.all_rows.back().client_account));
+    ui.search->setText(QString::fromStdString(state.all_rows->back().client_account));
     time_it("find_account, the last row matches", [&] { ui::find_account(ui, false); });
-    ui.tree->selectRow(0);
+    ui.result_table->selectRow(0);
     time_it("restore_selected", [&] { ui::restore_selected(ui); });
     time_it("apply_suggestions", [&] { ui::apply_suggestions(ui); });
 
-    time_it("core all_final_text", [&] { (void)all_final_text(state.all_rows); });
-    time_it("core problem_records_text", [&] { (void)problem_records_text(state.all_rows); });
-    time_it("core current_view_text 全部",
-            [&] { (void)current_view_text(state.all_rows, texts::filter_all); });
+    time_it("core all_final_text", [&] { (void)all_final_text(*state.all_rows); });
+    time_it("core problem_records_text", [&] { (void)problem_records_text(*state.all_rows); });
+    time_it("core current_view_text 全部", [&] { (void)current_view_text(*state.all_rows, {}); });
     time_it("copy_all_final", [&] { ui::copy_all_final(ui); });
     time_it("copy_problem_records", [&] { ui::copy_problem_records(ui); });
     time_it("copy_current_view 全部", [&] { ui::copy_current_view(ui); });

@@ -5,6 +5,7 @@
 
 #include "core/accounts/load_error.hpp"
 #include "core/huge_pages.hpp"
+#include "core/utf8_path.hpp"
 
 namespace quillmere {
 namespace {
@@ -16,8 +17,7 @@ std::string quoted(const std::string& name) { return "“" + name + "”"; }
 std::string display_name(const std::filesystem::path& path) {
     std::filesystem::path named = path;
     while (named.filename().empty() && named.has_relative_path()) named = named.parent_path();
-    const std::u8string name = named.filename().u8string();
-    return std::string(name.begin(), name.end());
+    return utf8_text(named.filename());
 }
 
 void require_regular_file(const std::filesystem::path& path) {

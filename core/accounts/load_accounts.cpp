@@ -9,6 +9,7 @@
 #include "core/accounts/text_list.hpp"
 #include "core/accounts/xls/xls_reader.hpp"
 #include "core/accounts/xlsx/xlsx_reader.hpp"
+#include "core/utf8_path.hpp"
 
 namespace quillmere {
 namespace {
@@ -18,8 +19,7 @@ enum class list_format { text, csv, xlsx, xls };
 // The extension runs from the name's last full stop; full stops that open the name do not
 // start one (".txt" alone has none).
 std::optional<list_format> format_of(const std::filesystem::path& path) {
-    const std::u8string u8name = path.filename().u8string();
-    std::string name(u8name.begin(), u8name.end());
+    const std::string name = utf8_text(path.filename());
     const std::size_t body = name.find_first_not_of('.');
     if (body == std::string::npos) return std::nullopt;
     const std::size_t dot = name.rfind('.');

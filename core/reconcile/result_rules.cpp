@@ -1,105 +1,61 @@
 #include "core/reconcile/result_rules.hpp"
 
 #include <algorithm>
-#include <array>
 #include <utility>
 
 #include "core/accounts/normalize_account.hpp"
-#include "core/huge_pages.hpp"
-#include "core/reconcile/texts.hpp"
 
 namespace quillmere {
 namespace {
 
-bool is_status_text(std::string_view mode) {
-    return mode == texts::status_correct || mode == texts::status_suspect ||
-           mode == texts::status_missing;
-}
-
-std::size_t count_status(const std::vector<result_row>& rows, std::string_view status) {
+std::size_t count_status(const std::vector<result_row>& rows, row_status status) {
     return static_cast<std::size_t>(std::count_if(
         rows.begin(), rows.end(), [&](const result_row& r) { return r.status == status; }));
-}
-
-// One line per row, each made of the pieces `pieces(row)` gives, joined by line feeds with none
-// after the last. The size goes first: a million rows make a hundred megabytes, which should
-// be allocated once.
-template <class Pieces>
-void join_lines(const std::vector<const result_row*>& rows, Pieces pieces, text_sink& out) {
-    std::size_t size = 0;
-    for (const result_row* row : rows) {
-        for (std::string_view piece : pieces(*row)) size += piece.size();
-        ++size;
-    }
-    out.begin(rows.empty() ? 0 : size - 1);
-    for (const result_row* row : rows) {
-        if (row != rows.front()) out.append("\n");
-        for (std::string_view piece : pieces(*row)) out.append(piece);
-    }
-}
-
-class string_sink final : public text_sink {
-  public:
-    void begin(std::size_t total_bytes) override {
-        text.reserve(total_bytes);
-        advise_huge_pages(text.data(), total_bytes);
-    }
-    void append(std::string_view piece) override { text.append(piece); }
-
-    std::string text;
-};
-
-template <class Write>
-std::string as_string(Write write) {
-    string_sink sink;
-    write(sink);
-    return std::move(sink.text);
-}
-
-template <class Select>
-std::vector<const result_row*> rows_where(const std::vector<result_row>& all_rows, Select select) {
-    std::vector<const result_row*> rows;
-    for (const result_row& row : all_rows) {
-        if (select(row)) rows.push_back(&row);
-    }
-    return rows;
 }
 
 }  // namespace
 
 std::vector<std::size_t> get_filtered_rows(const std::vector<result_row>& all_rows,
-                                           std::string_view mode) {
+                                           status_filter filter) {
     std::vector<std::size_t> positions;
-    const bool every_row = !is_status_text(mode);
-    positions.reserve(every_row ? all_rows.size() : 0);
+    positions.reserve(filter.status ? 0 : all_rows.size());
     for (std::size_t i = 0; i < all_rows.size(); ++i) {
-        if (every_row || all_rows[i].status == mode) positions.push_back(i);
+        if (filter.shows(all_rows[i].status)) positions.push_back(i);
     }
     return positions;
 }
 
-std::string summary_text(std::size_t correct_count, std::size_t client_count,
+std::string summary_text(std::size_t database_count, std::size_t client_count,
                          const std::vector<result_row>& all_rows) {
-    return "数据库唯一号码：" + std::to_string(correct_count) + "    客户唯一号码：" +
-           std::to_string(client_count) + "    正确：" +
-           std::to_string(count_status(all_rows, texts::status_correct)) + "    疑似错误：" +
-           std::to_string(count_status(all_rows, texts::status_suspect)) + "    数据库无此账户：" +
-           std::to_string(count_status(all_rows, texts::status_missing));
+    std::string text = "数据库唯一号码：" + std::to_string(database_count) + "    客户唯一号码：" +
+                       std::to_string(client_count);
+    for (row_status status : {row_status::correct, row_status::suspect, row_status::missing}) {
+        text += "    ";
+        text += look_of(status).text;
+        text += "：" + std::to_string(count_status(all_rows, status));
+    }
+    return text;
 }
 
 void apply_suggestions(std::vector<result_row>& all_rows) {
     for (result_row& row : all_rows) {
-        if (row.status == texts::status_suspect && !row.db_account.empty()) {
+        if (row.status == row_status::suspect && !row.db_account.empty()) {
             row.final_account = row.db_account;
         }
     }
 }
 
 void restore_final_account(result_row& row) {
-    if (row.status == texts::status_correct || row.status == texts::status_suspect) {
-        row.final_account = row.db_account;
-    } else if (row.status == texts::status_missing) {
-        row.final_account.clear();
+    switch (row.status) {
+        case row_status::correct:
+        case row_status::suspect:
+            row.final_account = row.db_account;
+            break;
+        case row_status::missing:
+            row.final_account.clear();
+            break;
+        case row_status::none:
+            break;
     }
 }
 
@@ -117,55 +73,6 @@ const result_row* find_row_by_id(const std::vector<result_row>& all_rows, std::s
 
 result_row* find_row_by_id(std::vector<result_row>& all_rows, std::size_t id) {
     return const_cast<result_row*>(find_row_by_id(std::as_const(all_rows), id));
-}
-
-void write_all_final_text(const std::vector<result_row>& all_rows, text_sink& out) {
-    join_lines(
-        rows_where(all_rows,
-                   [](const result_row& row) { return !is_blank_account_text(row.final_account); }),
-        [](const result_row& row) { return std::array{std::string_view(row.final_account)}; }, out);
-}
-
-void write_problem_records_text(const std::vector<result_row>& all_rows, text_sink& out) {
-    join_lines(
-        rows_where(all_rows,
-                   [](const result_row& row) {
-                       return row.status == texts::status_suspect ||
-                              row.status == texts::status_missing;
-                   }),
-        [](const result_row& row) {
-            return std::array<std::string_view, 12>{
-                "数据库号码: ", row.db_account,      "\t客户提交号码: ", row.client_account,
-                "\t核对状态: ", row.status,          "\t错误类型: ",     row.error_type,
-                "\t建议说明: ", row.suggestion_note, "\t最终修正号码: ", row.final_account};
-        },
-        out);
-}
-
-void write_current_view_text(const std::vector<result_row>& all_rows, std::string_view mode,
-                             text_sink& out) {
-    std::vector<const result_row*> rows;
-    for (std::size_t pos : get_filtered_rows(all_rows, mode)) rows.push_back(&all_rows[pos]);
-    join_lines(
-        rows,
-        [](const result_row& row) {
-            return std::array<std::string_view, 11>{
-                row.db_account, "\t", row.client_account,  "\t", row.status,       "\t",
-                row.error_type, "\t", row.suggestion_note, "\t", row.final_account};
-        },
-        out);
-}
-
-std::string all_final_text(const std::vector<result_row>& all_rows) {
-    return as_string([&](text_sink& out) { write_all_final_text(all_rows, out); });
-}
-
-std::string problem_records_text(const std::vector<result_row>& all_rows) {
-    return as_string([&](text_sink& out) { write_problem_records_text(all_rows, out); });
-}
-
-std::string current_view_text(const std::vector<result_row>& all_rows, std::string_view mode) {
-    return as_string([&](text_sink& out) { write_current_view_text(all_rows, mode, out); });
 }
 
 }  // namespace quillmere

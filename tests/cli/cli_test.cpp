@@ -16,12 +16,11 @@ using ::testing::HasSubstr;
 using testing::run_program;
 using ::testing::StartsWith;
 using testing::temp_dir;
-using testing::utf8;
 
 TEST(cli_clean, prints_accounts_and_counts) {
     temp_dir dir;
     const auto file = dir.write("名单.txt", "AB12CD34\nAB12CD35\n\nAB12CD34 \n");
-    const auto result = run_program(QUILLMERE_CLI, {"clean", utf8(file)});
+    const auto result = run_program(QUILLMERE_CLI, {"clean", utf8_text(file)});
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.out, "AB12CD34\nAB12CD35\n");
     EXPECT_THAT(result.err, EndsWith("原始：4 条\n去重后：2 条\n"));
@@ -33,8 +32,8 @@ TEST(cli_clean, a_path_from_the_root_is_a_file_not_an_option) {
     // option and ask for the missing FILE. The file is made on the current drive.
     const auto file = std::filesystem::current_path() / u8"根名单.txt";
     std::ofstream(file, std::ios::binary) << "AB12CD34\n";
-    const auto result =
-        run_program(QUILLMERE_CLI, {"clean", "/" + utf8(file.relative_path().generic_u8string())});
+    const auto result = run_program(
+        QUILLMERE_CLI, {"clean", "/" + utf8_text(file.relative_path().generic_u8string())});
     std::filesystem::remove(file);
     EXPECT_EQ(result.exit_code, 0) << result.err;
     EXPECT_EQ(result.out, "AB12CD34\n");
@@ -43,7 +42,7 @@ TEST(cli_clean, a_path_from_the_root_is_a_file_not_an_option) {
 TEST(cli_clean, names_the_chosen_column_of_a_table) {
     temp_dir dir;
     const auto file = dir.write("c.csv", "序号,账号\n1,AB12\n2,AB13\n");
-    const auto result = run_program(QUILLMERE_CLI, {"clean", utf8(file)});
+    const auto result = run_program(QUILLMERE_CLI, {"clean", utf8_text(file)});
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.out, "1\n2\n");  // a row-number column left of the accounts wins the tie
     EXPECT_THAT(result.err, HasSubstr("第 1 列（表头：序号）"));
@@ -51,7 +50,7 @@ TEST(cli_clean, names_the_chosen_column_of_a_table) {
 
 TEST(cli_clean, load_error_prints_nothing_on_stdout) {
     temp_dir dir;
-    const auto result = run_program(QUILLMERE_CLI, {"clean", utf8(dir.path() / u8"x.doc")});
+    const auto result = run_program(QUILLMERE_CLI, {"clean", utf8_text(dir.path() / u8"x.doc")});
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "导入失败：不支持的文件格式，只支持 TXT / CSV / XLSX / XLS\n");
@@ -88,8 +87,8 @@ namespace {
 class cli_check : public ::testing::Test {
   protected:
     temp_dir dir;
-    std::string database = utf8(dir.write("数据库.txt", "AB12CD34\nAB12CD35\n\n"));
-    std::string client = utf8(dir.write("客户.csv", "账号\nAB12CD34\nAB12CD36\nZZ\n"));
+    std::string database = utf8_text(dir.write("数据库.txt", "AB12CD34\nAB12CD35\n\n"));
+    std::string client = utf8_text(dir.write("客户.csv", "账号\nAB12CD34\nAB12CD36\nZZ\n"));
 };
 
 TEST_F(cli_check, prints_the_view_and_the_summary_last) {
@@ -114,20 +113,20 @@ TEST_F(cli_check, texts_and_filters) {
     EXPECT_THAT(run_program(QUILLMERE_CLI, {"check", database, client, "--text", "problems"}).out,
                 ::testing::StartsWith("数据库号码: AB12CD34\t客户提交号码: AB12CD36\t"));
     // An empty text prints nothing at all.
-    const std::string one_correct = utf8(dir.write("one.txt", "AB12CD34\n"));
+    const std::string one_correct = utf8_text(dir.write("one.txt", "AB12CD34\n"));
     EXPECT_EQ(
         run_program(QUILLMERE_CLI, {"check", database, one_correct, "--text", "problems"}).out, "");
 }
 
 TEST_F(cli_check, load_failures_and_usage_errors) {
     const auto bad_database =
-        run_program(QUILLMERE_CLI, {"check", utf8(dir.path() / u8"x.pdf"), client});
+        run_program(QUILLMERE_CLI, {"check", utf8_text(dir.path() / u8"x.pdf"), client});
     EXPECT_EQ(bad_database.exit_code, 1);
     EXPECT_EQ(bad_database.out, "");
     EXPECT_EQ(bad_database.err,
               "导入数据库号码失败：不支持的文件格式，只支持 TXT / CSV / XLSX / XLS\n");
     const auto bad_client =
-        run_program(QUILLMERE_CLI, {"check", database, utf8(dir.path() / u8"无.txt")});
+        run_program(QUILLMERE_CLI, {"check", database, utf8_text(dir.path() / u8"无.txt")});
     EXPECT_EQ(bad_client.exit_code, 1);
     EXPECT_THAT(bad_client.err, ::testing::StartsWith("导入客户提交号码失败：找不到文件"));
 }
@@ -194,7 +193,7 @@ TEST_F(cli_check, names_the_column_of_each_table_list) {
 }
 
 TEST_F(cli_check, empty_lists_are_allowed) {
-    const std::string empty = utf8(dir.write("empty.txt", ""));
+    const std::string empty = utf8_text(dir.write("empty.txt", ""));
     const auto no_database = run_program(QUILLMERE_CLI, {"check", empty, client});
     EXPECT_EQ(no_database.exit_code, 0);
     EXPECT_THAT(no_database.err, EndsWith("正确：0    疑似错误：0    数据库无此账户：3\n"));
@@ -214,7 +213,7 @@ TEST(cli_output, a_failed_write_is_an_error) {
     GTEST_SKIP() << "Windows has no device that is always full, nor the shell that redirects to it";
 #endif
     temp_dir dir;
-    const std::string list = utf8(dir.write("list.txt", "AB12CD34\nAB12CD36\n"));
+    const std::string list = utf8_text(dir.write("list.txt", "AB12CD34\nAB12CD36\n"));
     // The program runs with its stdout on a device that is always full.
     const std::string into_full = "exec \"$0\" \"$@\" >/dev/full";
     for (const auto& result :
@@ -228,13 +227,13 @@ TEST(cli_output, a_failed_write_is_an_error) {
 TEST(cli_output, control_characters_in_quoted_texts_are_escaped) {
     temp_dir dir;
     // A header or a file name may hold a line break; printed as is, it would forge a line.
-    const auto header =
-        run_program(QUILLMERE_CLI,
-                    {"clean", utf8(dir.write("h.csv", "\"账号\n去重后：999 条\x1b[2J\"\nAB12\n"))});
+    const auto header = run_program(
+        QUILLMERE_CLI,
+        {"clean", utf8_text(dir.write("h.csv", "\"账号\n去重后：999 条\x1b[2J\"\nAB12\n"))});
     EXPECT_EQ(header.exit_code, 0);
     EXPECT_THAT(header.err, HasSubstr("（表头：账号\\n去重后：999 条\\x1b[2J）\n"));
     const auto name =
-        run_program(QUILLMERE_CLI, {"clean", utf8(dir.path() / u8"a\n去重后：999 条.txt")});
+        run_program(QUILLMERE_CLI, {"clean", utf8_text(dir.path() / u8"a\n去重后：999 条.txt")});
     EXPECT_EQ(name.exit_code, 1);
     EXPECT_EQ(name.err, "导入失败：找不到文件“a\\n去重后：999 条.txt”\n");
 }

@@ -33,8 +33,6 @@ using testing::read_whole;
 using testing::run_program;
 using ::testing::StartsWith;
 using testing::temp_dir;
-using testing::utf8;
-using testing::utf8_path;
 
 constexpr std::uint64_t part_limit = 1 << 24;
 
@@ -118,10 +116,13 @@ class cli_result_file : public ::testing::Test {
   protected:
     temp_dir dir;
     // A 20-digit account survives only as text; an inner quote and comma need CSV quoting.
-    std::string database = utf8(dir.write("数据库.txt", "12345678901234567890\nAB12CD34\n"));
-    std::string client = utf8(dir.write("客户.txt", "12345678901234567890\nAB12CD36\na\"b,c\n"));
+    std::string database = utf8_text(dir.write("数据库.txt", "12345678901234567890\nAB12CD34\n"));
+    std::string client =
+        utf8_text(dir.write("客户.txt", "12345678901234567890\nAB12CD36\na\"b,c\n"));
 
-    std::string result(std::string_view name) const { return utf8(dir.path() / utf8_path(name)); }
+    std::string result(std::string_view name) const {
+        return utf8_text(dir.path() / path_from_utf8(name));
+    }
 };
 
 TEST_F(cli_result_file, csv_holds_the_view_under_a_heading_row) {
@@ -136,7 +137,7 @@ TEST_F(cli_result_file, csv_holds_the_view_under_a_heading_row) {
         "客户文件行号,出现次数,数据库文件行号,同样接近的其他号码\r\n";
     const std::string suspect =
         "AB12CD34,AB12CD36,疑似错误,错一位,与数据库号码高度相似,AB12CD34,2,1,2,\r\n";
-    EXPECT_EQ(read_whole(utf8_path(result("结果.csv"))),
+    EXPECT_EQ(read_whole(path_from_utf8(result("结果.csv"))),
               heading +
                   "12345678901234567890,12345678901234567890,正确,,完全一致,"
                   "12345678901234567890,1,1,1,\r\n" +
@@ -147,22 +148,22 @@ TEST_F(cli_result_file, csv_holds_the_view_under_a_heading_row) {
     const auto filtered = run_program(QUILLMERE_CLI, {"check", database, client, "--output",
                                                       result("疑似.CSV"), "--filter", "疑似错误"});
     EXPECT_EQ(filtered.exit_code, 0);
-    EXPECT_EQ(read_whole(utf8_path(result("疑似.CSV"))), heading + suspect);
+    EXPECT_EQ(read_whole(path_from_utf8(result("疑似.CSV"))), heading + suspect);
 }
 
 TEST_F(cli_result_file, the_last_column_names_the_equally_near_alternatives) {
     // 13800138009 is one digit from each of the seven; 13800138000 is proposed, five of the
     // six others named. AB12CD36 has the one alternative AB12CD35.
     const std::string database_list =
-        utf8(dir.write("号段.txt",
-                       "13800138000\n13800138001\n13800138002\n13800138003\n13800138004\n"
-                       "13800138005\n13800138006\nAB12CD34\nAB12CD35\n"));
-    const std::string client_list = utf8(dir.write("客户2.txt", "13800138009\nAB12CD36\n"));
+        utf8_text(dir.write("号段.txt",
+                            "13800138000\n13800138001\n13800138002\n13800138003\n13800138004\n"
+                            "13800138005\n13800138006\nAB12CD34\nAB12CD35\n"));
+    const std::string client_list = utf8_text(dir.write("客户2.txt", "13800138009\nAB12CD36\n"));
     const auto run = run_program(
         QUILLMERE_CLI, {"check", database_list, client_list, "--output", result("结果.csv")});
     ASSERT_EQ(run.exit_code, 0) << run.err;
     EXPECT_THAT(run.err, StartsWith("有同样接近的其他号码的疑似错误：2 条\n数据库唯一号码：9"));
-    const std::string written = read_whole(utf8_path(result("结果.csv")));
+    const std::string written = read_whole(path_from_utf8(result("结果.csv")));
     EXPECT_THAT(written, HasSubstr(",13800138000,1,1,1,13800138001、13800138002、13800138003、"
                                    "13800138004、13800138005…（共 6 个）\r\n"));
     EXPECT_THAT(written, HasSubstr(",AB12CD34,2,1,8,AB12CD35\r\n"));
@@ -180,14 +181,14 @@ TEST_F(cli_result_file, xlsx_reads_back_cell_for_cell) {
     const auto correct = run_program(QUILLMERE_CLI, {"check", database, client, "--output",
                                                      result("正确.xlsx"), "--filter", "正确"});
     ASSERT_EQ(correct.exit_code, 0) << correct.err;
-    const account_list imported = load_accounts(utf8_path(result("正确.xlsx")));
+    const account_list imported = load_accounts(path_from_utf8(result("正确.xlsx")));
     ASSERT_TRUE(imported.column.has_value());
     EXPECT_EQ(imported.column->header, "数据库号码");
     EXPECT_EQ(imported.raw_count, 1u);
     EXPECT_THAT(imported.accounts, ElementsAre("12345678901234567890"));
     EXPECT_EQ(imported.imprecise.count, 0u);
 
-    const auto zip = xlsx::workbook_zip::open_file(utf8_path(result("结果.xlsx")));
+    const auto zip = xlsx::workbook_zip::open_file(path_from_utf8(result("结果.xlsx")));
     const xlsx::workbook_layout layout = xlsx::find_workbook_layout(zip);
     sheet_contents sheet;
     xlsx::parse_part(zip, layout.sheet_part, part_limit, sheet);
@@ -233,7 +234,7 @@ TEST_F(cli_result_file, a_folder_and_file_named_in_chinese_hold_the_result) {
         const auto run =
             run_program(QUILLMERE_CLI, {"check", database, client, "--output", result(name)});
         ASSERT_EQ(run.exit_code, 0) << run.err;
-        EXPECT_EQ(load_accounts(utf8_path(result(name))).raw_count, 3u) << name;
+        EXPECT_EQ(load_accounts(path_from_utf8(result(name))).raw_count, 3u) << name;
     }
 }
 
@@ -243,7 +244,7 @@ TEST_F(cli_result_file, an_existing_file_is_replaced_only_by_a_complete_one) {
     const auto files_in_folder = [&] {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-            names.push_back(utf8(entry.path().filename()));
+            names.push_back(utf8_text(entry.path().filename()));
         }
         std::sort(names.begin(), names.end());
         return names;
@@ -252,7 +253,7 @@ TEST_F(cli_result_file, an_existing_file_is_replaced_only_by_a_complete_one) {
 
     // A workbook cell holds at most 32,767 characters: refused, and nothing is left behind.
     const std::string long_account(32768, '7');
-    const std::string long_list = utf8(dir.write("长.txt", long_account + "\n"));
+    const std::string long_list = utf8_text(dir.write("长.txt", long_account + "\n"));
     const auto too_long =
         run_program(QUILLMERE_CLI, {"check", long_list, long_list, "--output", target});
     EXPECT_EQ(too_long.exit_code, 1);
@@ -260,7 +261,7 @@ TEST_F(cli_result_file, an_existing_file_is_replaced_only_by_a_complete_one) {
     EXPECT_EQ(too_long.err,
               "写出结果失败：工作表第 2 行的数据库号码有 32768 个字符，超过 XLSX 单元格的上限 "
               "32767 个；请改用 .csv 文件\n");
-    EXPECT_EQ(read_whole(utf8_path(target)), "old");
+    EXPECT_EQ(read_whole(path_from_utf8(target)), "old");
     auto expected_files = before;
     expected_files.push_back("长.txt");
     std::sort(expected_files.begin(), expected_files.end());
@@ -268,7 +269,7 @@ TEST_F(cli_result_file, an_existing_file_is_replaced_only_by_a_complete_one) {
 
     const auto done = run_program(QUILLMERE_CLI, {"check", database, client, "--output", target});
     EXPECT_EQ(done.exit_code, 0);
-    EXPECT_EQ(read_whole(utf8_path(target)).substr(0, 2), "PK");
+    EXPECT_EQ(read_whole(path_from_utf8(target)).substr(0, 2), "PK");
     EXPECT_EQ(files_in_folder(), expected_files);
 }
 
@@ -296,7 +297,7 @@ TEST_F(cli_result_file, usage_errors) {
         EXPECT_EQ(run.exit_code, 2) << name;
         EXPECT_EQ(run.err, "用法错误：--output 的文件名必须以 .xlsx 或 .csv 结尾，不能是“" +
                                result(name) + "”\n");
-        EXPECT_FALSE(std::filesystem::exists(utf8_path(result(name))));
+        EXPECT_FALSE(std::filesystem::exists(path_from_utf8(result(name))));
     }
     // The table replaces the printed text; asking for both is a mistake.
     const auto both = run_program(
@@ -308,18 +309,18 @@ TEST_F(cli_result_file, usage_errors) {
 }
 
 TEST_F(cli_result_file, a_result_file_that_is_a_list_is_refused_before_loading) {
-    const std::string table = utf8(dir.write("数据库.csv", "账号\n12345678901234567890\n"));
-    const std::string listed = utf8(dir.write("客户.csv", "账号\nAB12CD36\n"));
-    std::filesystem::create_hard_link(utf8_path(table), utf8_path(result("硬链接.csv")));
+    const std::string table = utf8_text(dir.write("数据库.csv", "账号\n12345678901234567890\n"));
+    const std::string listed = utf8_text(dir.write("客户.csv", "账号\nAB12CD36\n"));
+    std::filesystem::create_hard_link(path_from_utf8(table), path_from_utf8(result("硬链接.csv")));
 #ifndef _WIN32
-    std::filesystem::create_symlink(utf8_path(listed), utf8_path(result("链接.csv")));
+    std::filesystem::create_symlink(path_from_utf8(listed), path_from_utf8(result("链接.csv")));
 #endif
     const std::string missing = result("没有.txt");
     const struct {
         std::string database, client, output, list;
     } cases[]{
         {table, listed, table, "数据库号码"},
-        {table, listed, utf8(dir.path() / "." / u8"数据库.csv"), "数据库号码"},
+        {table, listed, utf8_text(dir.path() / "." / u8"数据库.csv"), "数据库号码"},
         {table, listed, listed, "客户提交号码"},
         {table, listed, result("硬链接.csv"), "数据库号码"},
 #ifndef _WIN32
@@ -336,16 +337,16 @@ TEST_F(cli_result_file, a_result_file_that_is_a_list_is_refused_before_loading) 
         EXPECT_EQ(run.err, "用法错误：结果文件“" + c.output + "”就是" + c.list +
                                "文件，写出结果会覆盖它；请为 --output 换一个文件名\n");
     }
-    EXPECT_EQ(read_whole(utf8_path(table)), "账号\n12345678901234567890\n");
-    EXPECT_EQ(read_whole(utf8_path(listed)), "账号\nAB12CD36\n");
+    EXPECT_EQ(read_whole(path_from_utf8(table)), "账号\n12345678901234567890\n");
+    EXPECT_EQ(read_whole(path_from_utf8(listed)), "账号\nAB12CD36\n");
 }
 
 TEST_F(cli_result_file, csv_fields_that_a_spreadsheet_would_run_are_written_as_text) {
     // Cleaning keeps all of these (it drops the spaces of the first).
     const std::string formulas =
-        utf8(dir.write("公式.txt",
-                       "=cmd|' /C calc'!A0\n=1+1\n+1+1\n-1+1\n@SUM(A1:A2\n"
-                       "=HYPERLINK(\"http://x.example/?a\",\"点此\")+0\n-42\n"));
+        utf8_text(dir.write("公式.txt",
+                            "=cmd|' /C calc'!A0\n=1+1\n+1+1\n-1+1\n@SUM(A1:A2\n"
+                            "=HYPERLINK(\"http://x.example/?a\",\"点此\")+0\n-42\n"));
     const auto run = run_program(QUILLMERE_CLI, {"check", formulas, formulas, "--output",
                                                  result("结果.csv"), "--filter", "正确"});
     ASSERT_EQ(run.exit_code, 0) << run.err;
@@ -362,31 +363,31 @@ TEST_F(cli_result_file, csv_fields_that_a_spreadsheet_would_run_are_written_as_t
           "\"'=HYPERLINK(\"\"http://x.example/?a\"\",\"\"点此\"\")+0\"", "'-42"}) {
         expected += row(field);
     }
-    EXPECT_EQ(read_whole(utf8_path(result("结果.csv"))), expected);
+    EXPECT_EQ(read_whole(path_from_utf8(result("结果.csv"))), expected);
     // Read again, the cleaning strips the apostrophes: the same accounts come back.
-    const std::string written = read_whole(utf8_path(result("结果.csv")));
+    const std::string written = read_whole(path_from_utf8(result("结果.csv")));
     csv_rows rows(written);
     ASSERT_TRUE(rows.next());
     std::vector<std::string> cleaned;
     while (rows.next()) cleaned.push_back(normalize_account(rows.fields()[0]));
-    EXPECT_EQ(packed_accounts(cleaned),
-              static_cast<const packed_accounts&>(load_accounts(utf8_path(formulas)).accounts));
+    EXPECT_EQ(packed_accounts(cleaned), static_cast<const packed_accounts&>(
+                                            load_accounts(path_from_utf8(formulas)).accounts));
 }
 
 TEST_F(cli_result_file, xlsx_gives_back_every_text_of_the_view) {
     // Texts a workbook reader would decode (_x0041_ is "A"), and a control character, which
     // a workbook can only hold escaped.
     const std::string odd =
-        utf8(dir.write("转义.txt",
-                       "_x0041_\nA_X0042_B\n_x005F_x0041_\n_xD83D__xDE00_\nA\x01B\n_x004_\n"
-                       "x_x00411_\n12345678901234567890\n"));
+        utf8_text(dir.write("转义.txt",
+                            "_x0041_\nA_X0042_B\n_x005F_x0041_\n_xD83D__xDE00_\nA\x01B\n_x004_\n"
+                            "x_x00411_\n12345678901234567890\n"));
     const auto view = run_program(QUILLMERE_CLI, {"check", database, odd});
     ASSERT_EQ(view.exit_code, 0) << view.err;
     const auto run =
         run_program(QUILLMERE_CLI, {"check", database, odd, "--output", result("结果.xlsx")});
     ASSERT_EQ(run.exit_code, 0) << run.err;
 
-    const auto zip = xlsx::workbook_zip::open_file(utf8_path(result("结果.xlsx")));
+    const auto zip = xlsx::workbook_zip::open_file(path_from_utf8(result("结果.xlsx")));
     sheet_contents sheet;
     xlsx::parse_part(zip, xlsx::find_workbook_layout(zip).sheet_part, part_limit, sheet);
     std::string read_back;
@@ -410,7 +411,7 @@ TEST_F(cli_result_file, any_name_the_file_system_takes_works) {
         const auto run = run_program(
             QUILLMERE_CLI, {"check", database, client, "--output", result(longest + extension)});
         EXPECT_EQ(run.exit_code, 0) << run.err;
-        EXPECT_TRUE(std::filesystem::exists(utf8_path(result(longest + extension))));
+        EXPECT_TRUE(std::filesystem::exists(path_from_utf8(result(longest + extension))));
     }
     // One the file system refuses is said so in Chinese. Windows counts a name's length in
     // UTF-16 units, and takes 255 of them.
@@ -473,7 +474,7 @@ TEST_F(cli_result_file, a_file_cut_short_is_never_reported_as_written) {
     // a nearly full disk) the library cuts its sheet short and still zips it.
     std::string accounts;
     for (int i = 0; i < 3000; ++i) accounts += std::to_string(13800000000LL + i * 7919) + "\n";
-    const std::string many = utf8(dir.write("三千.txt", accounts));
+    const std::string many = utf8_text(dir.write("三千.txt", accounts));
     const std::string limited = "trap '' XFSZ; ulimit -f \"$1\"; shift; exec \"$0\" \"$@\"";
     const struct {
         std::string name, blocks, reason;
@@ -495,7 +496,7 @@ TEST_F(cli_result_file, a_file_cut_short_is_never_reported_as_written) {
     // Nothing was left beside them.
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-        names.push_back(utf8(entry.path().filename()));
+        names.push_back(utf8_text(entry.path().filename()));
     }
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"三千.txt", "客户.txt", "数据库.txt", "结果.csv",

@@ -43,31 +43,31 @@ account_list list_of(std::size_t raw_count, std::initializer_list<std::string_vi
     return list;
 }
 
-TEST(set_correct_list, running_out_of_memory_leaves_the_state_as_it_was) {
+TEST(set_database_list, running_out_of_memory_leaves_the_state_as_it_was) {
     app_state state;
-    set_correct_list(state, list_of(3, {"A1", "B1"}));
+    set_database_list(state, list_of(3, {"A1", "B1"}));
     std::size_t failures = 0;
     for (long fail_at = 0;; ++fail_at) {
         account_list next = list_of(5, {"C1", "D1", "E1"});
         allocations_before_failure = fail_at;
         try {
-            set_correct_list(state, std::move(next));
+            set_database_list(state, std::move(next));
             allocations_before_failure = -1;
             break;
         } catch (const std::bad_alloc&) {
             allocations_before_failure = -1;
             ++failures;
         }
-        EXPECT_THAT(state.correct_accounts, ElementsAre("A1", "B1"));
-        EXPECT_EQ(state.correct_raw_count, 3u);
-        EXPECT_TRUE(in_correct_set(state, "B1"));
-        EXPECT_FALSE(in_correct_set(state, "C1"));
+        EXPECT_THAT(state.database_accounts, ElementsAre("A1", "B1"));
+        EXPECT_EQ(state.database_raw_count, 3u);
+        EXPECT_TRUE(in_database_set(state, "B1"));
+        EXPECT_FALSE(in_database_set(state, "C1"));
     }
     EXPECT_GT(failures, 0u);
-    EXPECT_THAT(state.correct_accounts, ElementsAre("C1", "D1", "E1"));
-    EXPECT_EQ(state.correct_raw_count, 5u);
-    EXPECT_TRUE(in_correct_set(state, "E1"));
-    EXPECT_FALSE(in_correct_set(state, "A1"));
+    EXPECT_THAT(state.database_accounts, ElementsAre("C1", "D1", "E1"));
+    EXPECT_EQ(state.database_raw_count, 5u);
+    EXPECT_TRUE(in_database_set(state, "E1"));
+    EXPECT_FALSE(in_database_set(state, "A1"));
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "core/accounts/load_accounts.hpp"
-#include "core/reconcile/texts.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/worker_fault.hpp"
 
@@ -24,7 +23,7 @@ account_list list_of(std::size_t raw_count, const std::vector<std::string>& acco
 app_state state_with(const std::vector<std::string>& database,
                      const std::vector<std::string>& client) {
     app_state state;
-    set_correct_list(state, list_of(database.size() + 1, database));
+    set_database_list(state, list_of(database.size() + 1, database));
     set_client_list(state, list_of(client.size(), client));
     return state;
 }
@@ -32,10 +31,10 @@ app_state state_with(const std::vector<std::string>& database,
 TEST(run_check, stores_the_rows_of_the_two_lists_and_the_summary_counts_them) {
     app_state state = state_with({"AB12CD34", "AB12CD35"}, {"AB12CD36", "AB12CD34", "QQ"});
     run_check(state);
-    ASSERT_EQ(state.all_rows.size(), 3u);
-    EXPECT_EQ(state.all_rows[0].db_account, "AB12CD34");
-    EXPECT_EQ(state.all_rows[2].id, 2u);
-    EXPECT_EQ(classify_account("AB12CD36", state).status, texts::status_suspect);
+    ASSERT_EQ(state.all_rows->size(), 3u);
+    EXPECT_EQ((*state.all_rows)[0].db_account, "AB12CD34");
+    EXPECT_EQ((*state.all_rows)[2].id, 2u);
+    EXPECT_EQ(classify_account("AB12CD36", state).status, row_status::suspect);
     EXPECT_EQ(
         summary_text(state),
         "数据库唯一号码：2    客户唯一号码：3    正确：1    疑似错误：1    数据库无此账户：1");
@@ -44,25 +43,25 @@ TEST(run_check, stores_the_rows_of_the_two_lists_and_the_summary_counts_them) {
 TEST(run_check, a_check_that_fails_keeps_the_earlier_rows_and_their_corrections) {
     app_state state = state_with({"AB12CD34"}, {"AB12CD35", "QQ"});
     run_check(state);
-    state.all_rows[1].final_account = "typed by hand";
+    (*state.all_rows)[1].final_account = "typed by hand";
     set_client_list(state, list_of(1, {"ZZ"}));
     {
         const testing::worker_fault failing([](std::size_t) { throw std::bad_alloc(); });
         EXPECT_THROW(run_check(state, 2), std::bad_alloc);
     }
-    ASSERT_EQ(state.all_rows.size(), 2u);
-    EXPECT_EQ(state.all_rows[1].final_account, "typed by hand");
+    ASSERT_EQ(state.all_rows->size(), 2u);
+    EXPECT_EQ((*state.all_rows)[1].final_account, "typed by hand");
 }
 
 TEST(run_check, rows_keep_where_their_accounts_came_from_after_other_lists_are_imported) {
     testing::temp_dir dir;
     app_state state;
-    set_correct_list(state, load_accounts(dir.write("db.txt", "X\nAB12CD34\n\nAB12CD35\n")));
+    set_database_list(state, load_accounts(dir.write("db.txt", "X\nAB12CD34\n\nAB12CD35\n")));
     set_client_list(state,
                     load_accounts(dir.write("client.txt", "AB12CD36\nAB12CD34\nAB12CD36\nQQ")));
     run_check(state);
     const auto source = [&](std::size_t id) {
-        const row_source s = source_of(state.all_sources, id);
+        const row_source s = source_of(*state.all_sources, id);
         return std::vector<std::uint32_t>{s.client_line, s.occurrences, s.database_line};
     };
     const std::vector<std::vector<std::uint32_t>> expected{
@@ -73,7 +72,7 @@ TEST(run_check, rows_keep_where_their_accounts_came_from_after_other_lists_are_i
     for (std::size_t id = 0; id < expected.size(); ++id) EXPECT_EQ(source(id), expected[id]);
 
     set_client_list(state, load_accounts(dir.write("other.txt", "\n\nQQ")));
-    set_correct_list(state, load_accounts(dir.write("db2.txt", "\n\n\nAB12CD34")));
+    set_database_list(state, load_accounts(dir.write("db2.txt", "\n\n\nAB12CD34")));
     for (std::size_t id = 0; id < expected.size(); ++id) EXPECT_EQ(source(id), expected[id]);
 }
 

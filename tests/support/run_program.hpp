@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/utf8_path.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace quillmere::testing {
@@ -27,18 +28,6 @@ inline std::string read_whole(const std::filesystem::path& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-// The UTF-8 text of a path, as the programs take it on their command line. (path::string()
-// gives the local code page on Windows, which has no room for most Chinese names.)
-inline std::string utf8(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
-// The path a UTF-8 text names.
-inline std::filesystem::path utf8_path(std::string_view text) {
-    return std::filesystem::path(std::u8string(text.begin(), text.end()));
 }
 
 #ifdef _WIN32

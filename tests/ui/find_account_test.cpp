@@ -20,7 +20,7 @@ class find_test : public sample_check_test {
             }
         }
         QTest::keyClick(ui.search, Qt::Key_Return, backwards ? Qt::ShiftModifier : Qt::NoModifier);
-        const QModelIndexList rows = ui.tree->selectionModel()->selectedRows();
+        const QModelIndexList rows = ui.result_table->selectionModel()->selectedRows();
         return rows.size() == 1 ? rows.front().row() : -1;
     }
 };
@@ -30,7 +30,7 @@ TEST_F(find_test, enter_goes_from_match_to_match_and_wraps_both_ways) {
     EXPECT_EQ(ui.search->accessibleName(), "查找账号");
     // Cleaned as an account is: full-width digits and letters, spaces around.
     EXPECT_EQ(find(QStringLiteral(" ＡＢ１２ ")), 0);
-    EXPECT_EQ(ui.db_preview_var->text(), "AB12CD34");
+    EXPECT_EQ(ui.preview_box->text(), "AB12CD34");
     EXPECT_EQ(find(QStringLiteral(" ＡＢ１２ ")), 1);
     EXPECT_EQ(find(QStringLiteral(" ＡＢ１２ ")), 0);
     EXPECT_EQ(find(QStringLiteral(" ＡＢ１２ "), true), 1);
@@ -43,18 +43,18 @@ TEST_F(find_test, enter_goes_from_match_to_match_and_wraps_both_ways) {
     dialogs.texts.push_back(QStringLiteral("NEW999"));
     double_click_row(2);
     EXPECT_EQ(find(QStringLiteral("W99")), 2);
-    EXPECT_TRUE(ui.lbl_search_status->text().isEmpty());
+    EXPECT_TRUE(ui.search_status_label->text().isEmpty());
 }
 
 TEST_F(find_test, nothing_found_in_the_view_says_so_beside_the_field) {
     choose_filter(QStringLiteral("数据库无此账户"));
     EXPECT_EQ(find(QStringLiteral("AB12")), -1);
-    EXPECT_EQ(ui.lbl_search_status->text(), "未找到");
+    EXPECT_EQ(ui.search_status_label->text(), "未找到");
     EXPECT_EQ(ui.search->palette().color(QPalette::Base).name(), "#ffd6d6");
     EXPECT_THAT(dialogs.log, IsEmpty());
 
     QTest::keyClick(ui.search, Qt::Key_Backspace);
-    EXPECT_TRUE(ui.lbl_search_status->text().isEmpty());
+    EXPECT_TRUE(ui.search_status_label->text().isEmpty());
     EXPECT_NE(ui.search->palette().color(QPalette::Base).name(), "#ffd6d6");
     EXPECT_EQ(find(QStringLiteral("QQ")), 0);
 }
@@ -63,17 +63,17 @@ TEST_F(ui_test, ctrl_f_focuses_the_search_and_a_match_far_down_is_scrolled_into_
     std::string many;
     for (int i = 0; i < 500; ++i) many += "ACC" + std::to_string(100000 + i) + "\n";
     check(many, many);
-    ui.result_win->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(ui.result_win));
-    ui.tree->setFocus();
-    QTest::keyClick(ui.tree, Qt::Key_F, Qt::ControlModifier);
+    ui.result_window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ui.result_window));
+    ui.result_table->setFocus();
+    QTest::keyClick(ui.result_table, Qt::Key_F, Qt::ControlModifier);
     EXPECT_TRUE(ui.search->hasFocus());
 
     QTest::keyClicks(ui.search, "100480");
     QTest::keyClick(ui.search, Qt::Key_Return);
-    const QModelIndex match = ui.tree->currentIndex();
+    const QModelIndex match = ui.result_table->currentIndex();
     EXPECT_EQ(match.row(), 480);
-    EXPECT_TRUE(ui.tree->viewport()->rect().contains(ui.tree->visualRect(match)));
+    EXPECT_TRUE(ui.result_table->viewport()->rect().contains(ui.result_table->visualRect(match)));
 }
 
 }  // namespace

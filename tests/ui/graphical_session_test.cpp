@@ -53,6 +53,8 @@ TEST(command_line_beside, finds_it_installed_or_in_the_build_tree) {
     EXPECT_EQ(command_line_beside(bin / "quillmere"), (bin / "quillmere-cli").string());
 }
 
+// Windows has no display to be without.
+#ifndef _WIN32
 TEST(desktop_program, without_a_display_says_so_in_both_languages_instead_of_aborting) {
     const auto result = run_program("env", {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u",
                                             "QT_QPA_PLATFORM", QUILLMERE_PROGRAM});
@@ -63,6 +65,7 @@ TEST(desktop_program, without_a_display_says_so_in_both_languages_instead_of_abo
     EXPECT_NE(result.err.find(QUILLMERE_CLI " --help"), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("make screenshots"), std::string::npos);
 }
+#endif
 
 }  // namespace
 }  // namespace quillmere::ui

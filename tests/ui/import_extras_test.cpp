@@ -4,6 +4,7 @@
 #include <QUrl>
 #include <filesystem>
 
+#include "tests/support/run_program.hpp"
 #include "tests/ui/ui_fixture.hpp"
 
 namespace quillmere::ui::testing {
@@ -14,7 +15,7 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 QUrl url_of(const std::filesystem::path& file) {
-    return QUrl::fromLocalFile(QString::fromStdString(file.string()));
+    return QUrl::fromLocalFile(QString::fromStdString(quillmere::utf8_text(file)));
 }
 
 // Drags `urls` over `target` and drops them there, as a file manager would; whether the drag
@@ -38,14 +39,14 @@ std::string shown_text(const QLabel* label) {
 }
 
 TEST_F(ui_test, a_file_dropped_on_a_button_or_its_label_is_imported) {
-    EXPECT_TRUE(drop(widget(root.get(), "btn_correct"),
+    EXPECT_TRUE(drop(widget(main_window.get(), "import_database_button"),
                      {url_of(files.write("数据库.txt", "A1\nA2\nA1\n"))}));
-    EXPECT_THAT(state.correct_accounts, ElementsAre("A1", "A2"));
-    EXPECT_EQ(ui.lbl_correct->text(), "数据库号码：原始 3 条 / 去重后 2 条");
+    EXPECT_THAT(state.database_accounts, ElementsAre("A1", "A2"));
+    EXPECT_EQ(ui.database_count_label->text(), "数据库号码：原始 3 条 / 去重后 2 条");
 
-    EXPECT_TRUE(drop(ui.lbl_client, {url_of(files.write("客户.csv", "账号\nB1\n"))}));
+    EXPECT_TRUE(drop(ui.client_count_label, {url_of(files.write("客户.csv", "账号\nB1\n"))}));
     EXPECT_THAT(state.client_accounts, ElementsAre("B1"));
-    EXPECT_EQ(ui.lbl_client->text(), "客户提交号码：原始 1 条 / 去重后 1 条");
+    EXPECT_EQ(ui.client_count_label->text(), "客户提交号码：原始 1 条 / 去重后 1 条");
     // The button's road without its file dialog.
     EXPECT_THAT(
         dialogs.log,
@@ -56,85 +57,87 @@ TEST_F(ui_test, a_file_dropped_on_a_button_or_its_label_is_imported) {
 }
 
 TEST_F(ui_test, refused_drops_and_failed_dropped_loads_keep_the_earlier_list) {
-    import("btn_correct", "good.txt", "C1\n");
+    import("import_database_button", "good.txt", "C1\n");
     dialogs.log.clear();
     const QUrl one = url_of(files.write("one.txt", "D1\n"));
     const QUrl two = url_of(files.write("two.txt", "D2\n"));
 
-    EXPECT_FALSE(drop(widget(root.get(), "btn_correct"), {one, two}));
-    EXPECT_FALSE(drop(widget(root.get(), "heading"), {one}));
-    drop(root.get(), {one});
-    EXPECT_FALSE(
-        drop(widget(root.get(), "btn_correct"), {QUrl(QStringLiteral("https://x/a.txt"))}));
+    EXPECT_FALSE(drop(widget(main_window.get(), "import_database_button"), {one, two}));
+    EXPECT_FALSE(drop(widget(main_window.get(), "heading"), {one}));
+    drop(main_window.get(), {one});
+    EXPECT_FALSE(drop(widget(main_window.get(), "import_database_button"),
+                      {QUrl(QStringLiteral("https://x/a.txt"))}));
     EXPECT_THAT(dialogs.log, IsEmpty());
 
-    drop(widget(root.get(), "btn_correct"), {url_of(files.write("list.pdf", "D3\n"))});
+    drop(widget(main_window.get(), "import_database_button"),
+         {url_of(files.write("list.pdf", "D3\n"))});
     EXPECT_THAT(
         dialogs.log,
         ElementsAre(box(kind::error, "错误",
                         "导入数据库号码失败：不支持的文件格式，只支持 TXT / CSV / XLSX / XLS")));
-    EXPECT_THAT(state.correct_accounts, ElementsAre("C1"));
-    EXPECT_EQ(ui.lbl_correct->text(), "数据库号码：原始 1 条 / 去重后 1 条");
+    EXPECT_THAT(state.database_accounts, ElementsAre("C1"));
+    EXPECT_EQ(ui.database_count_label->text(), "数据库号码：原始 1 条 / 去重后 1 条");
 }
 
 TEST_F(ui_test, a_table_import_names_its_column_and_what_the_spreadsheet_lost) {
     dialogs.files.push_back(QStringLiteral(QUILLMERE_TEST_DIR "/fixtures/id_numbers.xlsx"));
-    click_main("btn_client");
-    EXPECT_EQ(ui.lbl_client->text(), "客户提交号码：原始 5 条 / 去重后 4 条");
-    ASSERT_TRUE(ui.lbl_client_column->isVisible());
-    EXPECT_EQ(shown_text(ui.lbl_client_column),
+    click_main("import_client_button");
+    EXPECT_EQ(ui.client_count_label->text(), "客户提交号码：原始 5 条 / 去重后 4 条");
+    ASSERT_TRUE(ui.client_column_label->isVisible());
+    EXPECT_EQ(shown_text(ui.client_column_label),
               "使用第 2 列：账号，其中 1 个数字超过 15 位，末尾数字已被表格程序改为 0（首个：B5）");
-    EXPECT_THAT(ui.lbl_client_column->text().toStdString(), HasSubstr("color:#e06c00"));
+    EXPECT_THAT(ui.client_column_label->text().toStdString(), HasSubstr("color:#e06c00"));
     EXPECT_THAT(dialogs.log.back(),
                 box(kind::information, "成功", "客户提交号码导入成功。\n原始：5 条\n去重后：4 条"));
-    EXPECT_FALSE(ui.lbl_correct_column->isVisible());
+    EXPECT_FALSE(ui.database_column_label->isVisible());
 
     // A header is cut to 20 characters and shows its control characters escaped; its numbers
     // were text, so nothing was lost.
-    import("btn_client", "forged.csv", "\"账号\x1b[31m去重后：999 条\n长长的表头\"\nE1\n");
-    EXPECT_EQ(shown_text(ui.lbl_client_column),
+    import("import_client_button", "forged.csv",
+           "\"账号\x1b[31m去重后：999 条\n长长的表头\"\nE1\n");
+    EXPECT_EQ(shown_text(ui.client_column_label),
               "使用第 1 列：账号\\x1b[31m去重后：999 条\\n长长的");
 
-    import("btn_client", "plain.txt", "E1\n");
-    EXPECT_FALSE(ui.lbl_client_column->isVisible());
+    import("import_client_button", "plain.txt", "E1\n");
+    EXPECT_FALSE(ui.client_column_label->isVisible());
 }
 
 TEST_F(ui_test, both_column_lines_fit_the_smallest_main_window) {
     const auto fixture = QStringLiteral(QUILLMERE_TEST_DIR "/fixtures/id_numbers.xlsx");
     dialogs.files = {fixture, fixture};
-    click_main("btn_correct");
-    click_main("btn_client");
-    ASSERT_TRUE(ui.lbl_correct_column->isVisible());
-    ASSERT_TRUE(ui.lbl_client_column->isVisible());
+    click_main("import_database_button");
+    click_main("import_client_button");
+    ASSERT_TRUE(ui.database_column_label->isVisible());
+    ASSERT_TRUE(ui.client_column_label->isVisible());
     // And the longest a note can be: a 20-character header, a large count, the last cell.
     const QString longest =
-        ui.lbl_client_column->text()
+        ui.client_column_label->text()
             .replace(QStringLiteral("账号"),
                      QStringLiteral("一二三四五六七八九十一二三四五六七八九十"))
             .replace(QStringLiteral("其中 1 个"), QStringLiteral("其中 1048575 个"))
             .replace(QStringLiteral("B5"), QStringLiteral("XFD1048576"));
 
-    for (const QString& note : {ui.lbl_client_column->text(), longest}) {
-        ui.lbl_correct_column->setText(note);
-        ui.lbl_client_column->setText(note);
-        root->resize(root->minimumSize());
+    for (const QString& note : {ui.client_column_label->text(), longest}) {
+        ui.database_column_label->setText(note);
+        ui.client_column_label->setText(note);
+        main_window->resize(main_window->minimumSize());
         QCoreApplication::processEvents();
-        ASSERT_EQ(root->size(), QSize(720, 520));
+        ASSERT_EQ(main_window->size(), QSize(720, 520));
         // Top to bottom, every line gets the height it needs and none overlaps the next.
-        const QWidget* order[] = {widget(root.get(), "heading"),
-                                  widget(root.get(), "btn_correct"),
-                                  ui.lbl_correct,
-                                  ui.lbl_correct_column,
-                                  widget(root.get(), "btn_client"),
-                                  ui.lbl_client,
-                                  ui.lbl_client_column,
-                                  widget(root.get(), "btn_check"),
-                                  widget(root.get(), "logic_label"),
-                                  widget(root.get(), "download_link"),
-                                  widget(root.get(), "footer")};
+        const QWidget* order[] = {widget(main_window.get(), "heading"),
+                                  widget(main_window.get(), "import_database_button"),
+                                  ui.database_count_label,
+                                  ui.database_column_label,
+                                  widget(main_window.get(), "import_client_button"),
+                                  ui.client_count_label,
+                                  ui.client_column_label,
+                                  widget(main_window.get(), "start_button"),
+                                  widget(main_window.get(), "logic_label"),
+                                  widget(main_window.get(), "download_link"),
+                                  widget(main_window.get(), "footer")};
         int bottom = 0;
         for (const QWidget* line : order) {
-            const QRect place(line->mapTo(root.get(), QPoint(0, 0)), line->size());
+            const QRect place(line->mapTo(main_window.get(), QPoint(0, 0)), line->size());
             EXPECT_GE(place.top(), bottom) << line->objectName().toStdString();
             EXPECT_GE(place.height(), line->heightForWidth(line->width()) > 0
                                           ? line->heightForWidth(line->width())
@@ -142,14 +145,14 @@ TEST_F(ui_test, both_column_lines_fit_the_smallest_main_window) {
                 << line->objectName().toStdString();
             bottom = place.bottom() + 1;
         }
-        EXPECT_LE(bottom, root->height());
+        EXPECT_LE(bottom, main_window->height());
     }
 }
 
 TEST_F(ui_test, a_file_name_in_an_error_box_shows_its_control_characters_escaped) {
-    dialogs.files.push_back(
-        QString::fromStdString((files.path() / "a\n去重后：999 条.txt").string()));
-    click_main("btn_correct");
+    dialogs.files.push_back(QString::fromStdString(
+        quillmere::utf8_text(files.path() / quillmere::path_from_utf8("a\n去重后：999 条.txt"))));
+    click_main("import_database_button");
     EXPECT_THAT(dialogs.log.back(),
                 box(kind::error, "错误", "导入数据库号码失败：找不到文件“a\\n去重后：999 条.txt”"));
 }

@@ -17,38 +17,40 @@ QString text_colour(const QWidget* widget) {
 }
 
 TEST_F(ui_test, main_window_reads_as_specified) {
-    EXPECT_EQ(root->windowTitle(), "Quillmere V7.1 界面修正版");
-    EXPECT_EQ(widget<QLabel>(root.get(), "heading")->text(), "Quillmere V7.1 正式版");
-    EXPECT_EQ(widget<QPushButton>(root.get(), "btn_correct")->text(), "导入数据库号码");
-    EXPECT_EQ(widget<QPushButton>(root.get(), "btn_client")->text(), "导入客户提交号码");
-    EXPECT_EQ(widget<QPushButton>(root.get(), "btn_check")->text(), "开始核对");
-    EXPECT_EQ(ui.lbl_correct->text(), "数据库号码：未导入");
-    EXPECT_EQ(ui.lbl_client->text(), "客户提交号码：未导入");
+    EXPECT_EQ(main_window->windowTitle(), "Quillmere V7.1 界面修正版");
+    EXPECT_EQ(widget<QLabel>(main_window.get(), "heading")->text(), "Quillmere V7.1 正式版");
+    EXPECT_EQ(widget<QPushButton>(main_window.get(), "import_database_button")->text(),
+              "导入数据库号码");
+    EXPECT_EQ(widget<QPushButton>(main_window.get(), "import_client_button")->text(),
+              "导入客户提交号码");
+    EXPECT_EQ(widget<QPushButton>(main_window.get(), "start_button")->text(), "开始核对");
+    EXPECT_EQ(ui.database_count_label->text(), "数据库号码：未导入");
+    EXPECT_EQ(ui.client_count_label->text(), "客户提交号码：未导入");
 
-    const auto* logic = widget<QLabel>(root.get(), "logic_label");
+    const auto* logic = widget<QLabel>(main_window.get(), "logic_label");
     EXPECT_EQ(logic->text(),
               "逻辑说明：数据库号码与客户提交号码都会先自动去重，再进行核对。\n"
               "结果表第一列固定显示数据库号码；若数据库无此账户，则该列留空。");
     EXPECT_EQ(text_colour(logic), "#444444");
 
-    const auto* link = widget<QLabel>(root.get(), "download_link");
+    const auto* link = widget<QLabel>(main_window.get(), "download_link");
     EXPECT_EQ(link->text(), "工具主页下载地址：https://quillmere.example.com/");
     EXPECT_EQ(text_colour(link), "#0000ff");
     EXPECT_TRUE(link->font().underline());
     EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
 
-    const auto* footer = widget<QLabel>(root.get(), "footer");
+    const auto* footer = widget<QLabel>(main_window.get(), "footer");
     EXPECT_FALSE(footer->text().isEmpty());
     EXPECT_EQ(text_colour(footer), "#1a9b3f");
-    EXPECT_EQ(widget<QLabel>(root.get(), "heading")->font().families().front(), "Arial");
+    EXPECT_EQ(widget<QLabel>(main_window.get(), "heading")->font().families().front(), "Arial");
 }
 
 TEST_F(ui_test, import_stores_the_list_and_reports_both_counts) {
-    import("btn_correct", "数据库.txt", "A1001\nA1002\nA1001\n Ａ１００３ \nA1002\n");
-    EXPECT_EQ(state.correct_raw_count, 5u);
-    EXPECT_THAT(state.correct_accounts, ElementsAre("A1001", "A1002", "A1003"));
-    EXPECT_TRUE(in_correct_set(state, "A1003"));
-    EXPECT_EQ(ui.lbl_correct->text(), "数据库号码：原始 5 条 / 去重后 3 条");
+    import("import_database_button", "数据库.txt", "A1001\nA1002\nA1001\n Ａ１００３ \nA1002\n");
+    EXPECT_EQ(state.database_raw_count, 5u);
+    EXPECT_THAT(state.database_accounts, ElementsAre("A1001", "A1002", "A1003"));
+    EXPECT_TRUE(in_database_set(state, "A1003"));
+    EXPECT_EQ(ui.database_count_label->text(), "数据库号码：原始 5 条 / 去重后 3 条");
     ASSERT_EQ(dialogs.log.size(), 2u);
     EXPECT_THAT(dialogs.log[0], box(kind::file, "选择数据库号码文件", ""));
     EXPECT_EQ(
@@ -56,26 +58,26 @@ TEST_F(ui_test, import_stores_the_list_and_reports_both_counts) {
         "支持文件 (*.txt *.csv *.xlsx *.xls);;Text (*.txt);;CSV (*.csv);;Excel (*.xlsx *.xls)");
     EXPECT_THAT(dialogs.log[1],
                 box(kind::information, "成功", "数据库号码导入成功。\n原始：5 条\n去重后：3 条"));
-    EXPECT_EQ(dialogs.log[1].parent, root.get());
+    EXPECT_EQ(dialogs.log[1].parent, main_window.get());
 
     dialogs.log.clear();
-    import("btn_client", "客户.csv", "账号\nB7\nB8\n");
-    EXPECT_EQ(ui.lbl_client->text(), "客户提交号码：原始 2 条 / 去重后 2 条");
+    import("import_client_button", "客户.csv", "账号\nB7\nB8\n");
+    EXPECT_EQ(ui.client_count_label->text(), "客户提交号码：原始 2 条 / 去重后 2 条");
     EXPECT_THAT(dialogs.log, ElementsAre(box(kind::file, "选择客户提交号码文件", ""),
                                          box(kind::information, "成功",
                                              "客户提交号码导入成功。\n原始：2 条\n去重后：2 条")));
     // The client import leaves the database side alone.
-    EXPECT_EQ(ui.lbl_correct->text(), "数据库号码：原始 5 条 / 去重后 3 条");
-    EXPECT_EQ(state.correct_accounts.size(), 3u);
-    EXPECT_TRUE(in_correct_set(state, "A1001"));
+    EXPECT_EQ(ui.database_count_label->text(), "数据库号码：原始 5 条 / 去重后 3 条");
+    EXPECT_EQ(state.database_accounts.size(), 3u);
+    EXPECT_TRUE(in_database_set(state, "A1001"));
 }
 
 TEST_F(ui_test, cancelling_the_file_dialog_changes_nothing) {
     dialogs.files.push_back(QString());
-    click_main("btn_correct");
+    click_main("import_database_button");
     EXPECT_THAT(dialogs.log, ElementsAre(box(kind::file, "选择数据库号码文件", "")));
-    EXPECT_EQ(ui.lbl_correct->text(), "数据库号码：未导入");
-    EXPECT_EQ(state.correct_raw_count, 0u);
+    EXPECT_EQ(ui.database_count_label->text(), "数据库号码：未导入");
+    EXPECT_EQ(state.database_raw_count, 0u);
 }
 
 TEST_F(ui_test, a_failed_import_keeps_the_earlier_list_and_label) {
@@ -85,9 +87,9 @@ TEST_F(ui_test, a_failed_import_keeps_the_earlier_list_and_label) {
         const char* expected_error;
     };
     for (const side& s :
-         {side{"btn_correct", &ui_state::lbl_correct,
+         {side{"import_database_button", &ui_state::database_count_label,
                "导入数据库号码失败：不支持的文件格式，只支持 TXT / CSV / XLSX / XLS"},
-          side{"btn_client", &ui_state::lbl_client,
+          side{"import_client_button", &ui_state::client_count_label,
                "导入客户提交号码失败：不支持的文件格式，只支持 TXT / CSV / XLSX / XLS"}}) {
         SCOPED_TRACE(s.button);
         import(s.button, "good.txt", "C1\nC2\n");
@@ -99,20 +101,20 @@ TEST_F(ui_test, a_failed_import_keeps_the_earlier_list_and_label) {
         EXPECT_THAT(dialogs.log[1], box(kind::error, "错误", s.expected_error));
         EXPECT_EQ((ui.*s.label)->text(), label);
     }
-    EXPECT_THAT(state.correct_accounts, ElementsAre("C1", "C2"));
+    EXPECT_THAT(state.database_accounts, ElementsAre("C1", "C2"));
     EXPECT_THAT(state.client_accounts, ElementsAre("C1", "C2"));
-    EXPECT_TRUE(in_correct_set(state, "C2"));
+    EXPECT_TRUE(in_database_set(state, "C2"));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);  // the wait cursor is gone
 }
 
 TEST_F(ui_test, an_empty_file_imports_as_zero_and_start_asks_for_it) {
-    import("btn_correct", "empty.txt", "");
-    EXPECT_EQ(ui.lbl_correct->text(), "数据库号码：原始 0 条 / 去重后 0 条");
-    import("btn_client", "client.txt", "D1\n");
+    import("import_database_button", "empty.txt", "");
+    EXPECT_EQ(ui.database_count_label->text(), "数据库号码：原始 0 条 / 去重后 0 条");
+    import("import_client_button", "client.txt", "D1\n");
     dialogs.log.clear();
-    click_main("btn_check");
+    click_main("start_button");
     EXPECT_THAT(dialogs.log, ElementsAre(box(kind::warning, "提示", "请先导入数据库号码文件")));
-    EXPECT_FALSE(ui.result_win);
+    EXPECT_FALSE(ui.result_window);
 }
 
 class url_catcher : public QObject {
@@ -128,7 +130,7 @@ class url_catcher : public QObject {
 TEST_F(ui_test, the_homepage_link_opens_the_address) {
     url_catcher browser;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "open");
-    QTest::mouseClick(widget(root.get(), "download_link"), Qt::LeftButton);
+    QTest::mouseClick(widget(main_window.get(), "download_link"), Qt::LeftButton);
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     EXPECT_THAT(browser.opened,
                 ElementsAre(QUrl(QStringLiteral("https://quillmere.example.com/"))));

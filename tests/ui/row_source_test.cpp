@@ -8,13 +8,13 @@ namespace {
 // Where the selected row's accounts came from, under the preview box.
 TEST_F(ui_test, selecting_a_row_shows_where_its_accounts_stand_in_their_files) {
     // database: AB12CD34 on line 3 (two blank lines before it), XY98ZW76 on line 4
-    import("btn_correct", "database.txt", "\n\nAB12CD34\nXY98ZW76\n");
+    import("import_database_button", "database.txt", "\n\nAB12CD34\nXY98ZW76\n");
     // client: one record over lines 2 and 3, a blank line 4, QQQQ1111 on line 5 and again on 7
-    import("btn_client", "client.csv",
+    import("import_client_button", "client.csv",
            "账号,备注\nAB12CD36,\"两行\n备注\"\n\nQQQQ1111,\nXY98ZW76,\nQQQQ1111,\n");
-    click_main("btn_check");
-    ASSERT_TRUE(ui.result_win);
-    auto* note = widget<QLabel>(ui.result_win, "lbl_row_source");
+    click_main("start_button");
+    ASSERT_TRUE(ui.result_window);
+    auto* note = widget<QLabel>(ui.result_window, "row_source_label");
     EXPECT_EQ(note->text(), "");
 
     const struct {
@@ -31,7 +31,7 @@ TEST_F(ui_test, selecting_a_row_shows_where_its_accounts_stand_in_their_files) {
     }
 
     // A new client list does not change what the rows of the open window say.
-    import("btn_client", "other.txt", "\n\n\nZZ\n");
+    import("import_client_button", "other.txt", "\n\n\nZZ\n");
     click_row(0);
     EXPECT_EQ(note->text(), "客户文件第 2 行\n数据库文件第 3 行");
     choose_filter(QStringLiteral("正确"));
@@ -46,7 +46,7 @@ TEST_F(ui_test, a_proposal_with_equally_near_alternatives_is_marked_and_listed) 
         "13800138004\n13800138005\n13800138006\nXY98ZW76\n",
         "AB12CD36\n13800138009\nXY98ZW77\nAB12CD34\n");
     const auto note_cell = [&](int row, int role) {
-        return ui.tree->model()->index(row, 4).data(role);
+        return ui.result_table->model()->index(row, 4).data(role);
     };
     for (int row = 0; row < 4; ++row) {
         const bool tied = row < 2;
@@ -61,7 +61,7 @@ TEST_F(ui_test, a_proposal_with_equally_near_alternatives_is_marked_and_listed) 
               "同样接近的数据库号码还有 6 个：13800138001、13800138002、13800138003、13800138004、"
               "13800138005…");
 
-    auto* note = widget<QLabel>(ui.result_win, "lbl_row_source");
+    auto* note = widget<QLabel>(ui.result_window, "row_source_label");
     click_row(1);
     EXPECT_EQ(note->text(),
               "客户文件第 2 行\n数据库文件第 3 行\n同样接近的数据库号码还有 6 个：13800138001、"
@@ -70,7 +70,7 @@ TEST_F(ui_test, a_proposal_with_equally_near_alternatives_is_marked_and_listed) 
     EXPECT_EQ(note->text(), "客户文件第 3 行\n数据库文件第 10 行");
 
     // The operator applies the proposals as before; only the final accounts change.
-    click_result("btn_apply");
+    click_result("apply_button");
     EXPECT_EQ(cell(1, 5), "13800138000");
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/app_state.hpp"
+#include "tests/support/run_program.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "ui/main_window.hpp"
 #include "ui/result_window.hpp"
@@ -29,7 +30,7 @@ using kind = scripted_dialogs::kind;
 // A main window over a fresh state, with every dialog answered by `dialogs`.
 class ui_test : public ::testing::Test {
   protected:
-    ui_test() : ui(state, dialogs), root(build_main_window(ui)) { root->show(); }
+    ui_test() : ui(state, dialogs), main_window(build_main_window(ui)) { main_window->show(); }
 
     template <class T = QWidget>
     T* widget(QWidget* parent, const char* name) const {
@@ -41,40 +42,41 @@ class ui_test : public ::testing::Test {
     void click(QWidget* parent, const char* button) {
         QTest::mouseClick(widget<QPushButton>(parent, button), Qt::LeftButton);
     }
-    void click_main(const char* button) { click(root.get(), button); }
-    void click_result(const char* button) { click(ui.result_win, button); }
+    void click_main(const char* button) { click(main_window.get(), button); }
+    void click_result(const char* button) { click(ui.result_window, button); }
 
     // Imports a file of that name and content through the import button `button`.
     void import(const char* button, std::string_view file_name, std::string_view content) {
-        dialogs.files.push_back(QString::fromStdString(files.write(file_name, content).string()));
+        dialogs.files.push_back(
+            QString::fromStdString(quillmere::utf8_text(files.write(file_name, content))));
         click_main(button);
     }
 
     // Imports both lists as text files, checks, and forgets the boxes shown on the way.
     void check(std::string_view database, std::string_view client) {
-        import("btn_correct", "database.txt", database);
-        import("btn_client", "client.txt", client);
-        click_main("btn_check");
-        ASSERT_TRUE(ui.result_win);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(ui.result_win));
+        import("import_database_button", "database.txt", database);
+        import("import_client_button", "client.txt", client);
+        click_main("start_button");
+        ASSERT_TRUE(ui.result_window);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(ui.result_window));
         dialogs.log.clear();
     }
 
-    int table_rows() const { return ui.tree->model()->rowCount(); }
+    int table_rows() const { return ui.result_table->model()->rowCount(); }
 
     // The six cells of a table row, as shown.
     QStringList cells(int row) const {
         QStringList texts;
-        for (int column = 0; column < ui.tree->model()->columnCount(); ++column) {
-            texts << ui.tree->model()->index(row, column).data().toString();
+        for (int column = 0; column < ui.result_table->model()->columnCount(); ++column) {
+            texts << ui.result_table->model()->index(row, column).data().toString();
         }
         return texts;
     }
     QString cell(int row, int column) const {
-        return ui.tree->model()->index(row, column).data().toString();
+        return ui.result_table->model()->index(row, column).data().toString();
     }
     QString background(int row) const {
-        return ui.tree->model()
+        return ui.result_table->model()
             ->index(row, 0)
             .data(Qt::BackgroundRole)
             .value<QBrush>()
@@ -83,18 +85,20 @@ class ui_test : public ::testing::Test {
     }
 
     void click_row(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        const QPoint centre = ui.tree->visualRect(ui.tree->model()->index(row, 0)).center();
-        QTest::mouseClick(ui.tree->viewport(), Qt::LeftButton, modifiers, centre);
+        const QPoint centre =
+            ui.result_table->visualRect(ui.result_table->model()->index(row, 0)).center();
+        QTest::mouseClick(ui.result_table->viewport(), Qt::LeftButton, modifiers, centre);
     }
     void double_click_row(int row) {
-        const QPoint centre = ui.tree->visualRect(ui.tree->model()->index(row, 0)).center();
-        QTest::mouseClick(ui.tree->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
-        QTest::mouseDClick(ui.tree->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+        const QPoint centre =
+            ui.result_table->visualRect(ui.result_table->model()->index(row, 0)).center();
+        QTest::mouseClick(ui.result_table->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+        QTest::mouseDClick(ui.result_table->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
     }
 
     // Chooses a filter value with the keyboard, as the operator would.
     void choose_filter(const QString& mode) {
-        QComboBox* filter = ui.filter_var;
+        QComboBox* filter = ui.filter_box;
         const int target = filter->findText(mode);
         ASSERT_GE(target, 0) << mode.toStdString();
         QTest::keyClick(filter, Qt::Key_Home);
@@ -107,7 +111,7 @@ class ui_test : public ::testing::Test {
     app_state state;
     scripted_dialogs dialogs;
     ui_state ui;
-    std::unique_ptr<QWidget> root;
+    std::unique_ptr<QWidget> main_window;
     quillmere::testing::temp_dir files;
 };
 

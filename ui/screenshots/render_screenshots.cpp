@@ -81,22 +81,22 @@ int main(int argc, char** argv) {
 
     quillmere::app_state state;
     ui_state ui(state, dialogs);
-    const auto root = build_main_window(ui);
-    root->show();
-    choose_correct_file(ui);
+    const auto main_window = build_main_window(ui);
+    main_window->show();
+    choose_database_file(ui);
     choose_client_file(ui);
-    if (state.correct_accounts.empty() || state.client_accounts.empty()) {
+    if (state.database_accounts.empty() || state.client_accounts.empty()) {
         std::fprintf(stderr, "the sample lists did not load\n");
         return 1;
     }
     start_check(ui);
     // The suspected error with an equally near alternative selected: the preview and the lines
     // under it filled, the other yellow rows, their differing digits marked, in their own colour.
-    ui.tree->selectRow(7);
+    ui.result_table->selectRow(7);
     QApplication::processEvents();
 
-    return save(*root, out, QStringLiteral("main-window.png")) &&
-                   save(*ui.result_win, out, QStringLiteral("result-window.png"))
+    return save(*main_window, out, QStringLiteral("main-window.png")) &&
+                   save(*ui.result_window, out, QStringLiteral("result-window.png"))
                ? 0
                : 1;
 }

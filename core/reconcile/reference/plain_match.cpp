@@ -6,15 +6,15 @@
 namespace quillmere {
 
 std::size_t find_best_match_position_plain(std::string_view acc,
-                                           const packed_accounts& correct_accounts) {
+                                           const packed_accounts& database_accounts) {
     const std::size_t length = utf8::length(acc);
     if (length == 0) return no_match;
     const length_window window = window_around(length);
     std::size_t best_distance = 999999;
     std::size_t best = no_match;
-    for (std::size_t pos = 0; pos < correct_accounts.size(); ++pos) {
-        if (!window.contains(utf8::length(correct_accounts[pos]))) continue;
-        const std::size_t distance = levenshtein_distance(acc, correct_accounts[pos]);
+    for (std::size_t pos = 0; pos < database_accounts.size(); ++pos) {
+        if (!window.contains(utf8::length(database_accounts[pos]))) continue;
+        const std::size_t distance = levenshtein_distance(acc, database_accounts[pos]);
         if (distance < best_distance) {
             best_distance = distance;
             best = pos;
@@ -23,21 +23,21 @@ std::size_t find_best_match_position_plain(std::string_view acc,
     return best_distance <= match_limit(length) ? best : no_match;
 }
 
-std::string find_best_match_plain(std::string_view acc, const packed_accounts& correct_accounts) {
-    const std::size_t pos = find_best_match_position_plain(acc, correct_accounts);
-    return pos == no_match ? std::string() : std::string(correct_accounts[pos]);
+std::string find_best_match_plain(std::string_view acc, const packed_accounts& database_accounts) {
+    const std::size_t pos = find_best_match_position_plain(acc, database_accounts);
+    return pos == no_match ? std::string() : std::string(database_accounts[pos]);
 }
 
 equal_alternatives find_equal_alternatives_plain(std::string_view acc,
-                                                 const packed_accounts& correct_accounts) {
+                                                 const packed_accounts& database_accounts) {
     equal_alternatives alternatives;
-    const std::size_t match = find_best_match_position_plain(acc, correct_accounts);
+    const std::size_t match = find_best_match_position_plain(acc, database_accounts);
     if (match == no_match) return alternatives;
     const length_window window = window_around(utf8::length(acc));
-    const std::size_t distance = levenshtein_distance(acc, correct_accounts[match]);
-    for (std::size_t pos = match + 1; pos < correct_accounts.size(); ++pos) {
-        if (!window.contains(utf8::length(correct_accounts[pos])) ||
-            levenshtein_distance(acc, correct_accounts[pos]) != distance) {
+    const std::size_t distance = levenshtein_distance(acc, database_accounts[match]);
+    for (std::size_t pos = match + 1; pos < database_accounts.size(); ++pos) {
+        if (!window.contains(utf8::length(database_accounts[pos])) ||
+            levenshtein_distance(acc, database_accounts[pos]) != distance) {
             continue;
         }
         if (alternatives.count < listed_alternatives) {

@@ -14,14 +14,14 @@
 // order winning a tie. Slow; tests, fuzzing and benchmarks compare the index with it.
 namespace quillmere {
 
-// The position of the match of `acc` in correct_accounts, or no_match.
+// The position of the match of `acc` in database_accounts, or no_match.
 std::size_t find_best_match_position_plain(std::string_view acc,
-                                           const packed_accounts& correct_accounts);
-std::string find_best_match_plain(std::string_view acc, const packed_accounts& correct_accounts);
+                                           const packed_accounts& database_accounts);
+std::string find_best_match_plain(std::string_view acc, const packed_accounts& database_accounts);
 
 // The other database accounts in the length window of `acc` at the distance of its match, by
 // the same plain measuring (query left at 0); none when there is no match.
 equal_alternatives find_equal_alternatives_plain(std::string_view acc,
-                                                 const packed_accounts& correct_accounts);
+                                                 const packed_accounts& database_accounts);
 
 }  // namespace quillmere

@@ -80,7 +80,7 @@ TEST(classify_account, the_three_kinds_of_row) {
 
     const result_row correct = db.classify("AB12CD34");
     EXPECT_EQ(correct.db_account, "AB12CD34");
-    EXPECT_EQ(correct.status, texts::status_correct);
+    EXPECT_EQ(correct.status, row_status::correct);
     EXPECT_EQ(correct.error_type, "");
     EXPECT_EQ(correct.suggestion_note, texts::note_correct);
     EXPECT_EQ(correct.final_account, "AB12CD34");
@@ -88,7 +88,7 @@ TEST(classify_account, the_three_kinds_of_row) {
     const result_row suspect = db.classify("AB12CD35");
     EXPECT_EQ(suspect.db_account, "AB12CD34");
     EXPECT_EQ(suspect.client_account, "AB12CD35");
-    EXPECT_EQ(suspect.status, texts::status_suspect);
+    EXPECT_EQ(suspect.status, row_status::suspect);
     EXPECT_EQ(suspect.error_type, texts::error_one_wrong);
     EXPECT_EQ(suspect.suggestion_note, texts::note_suspect);
     EXPECT_EQ(suspect.final_account, "AB12CD34");
@@ -98,7 +98,7 @@ TEST(classify_account, the_three_kinds_of_row) {
     const result_row missing = db.classify("ZZ99");
     EXPECT_EQ(missing.db_account, "");
     EXPECT_EQ(missing.client_account, "ZZ99");
-    EXPECT_EQ(missing.status, texts::status_missing);
+    EXPECT_EQ(missing.status, row_status::missing);
     EXPECT_EQ(missing.error_type, texts::error_no_match);
     EXPECT_EQ(missing.suggestion_note, texts::note_missing);
     EXPECT_EQ(missing.final_account, "");
@@ -107,7 +107,7 @@ TEST(classify_account, the_three_kinds_of_row) {
 TEST(classify_account, cleans_the_account_once_more) {
     const result_row row = database({"x"}).classify("'x'");
     EXPECT_EQ(row.client_account, "x");
-    EXPECT_EQ(row.status, texts::status_correct);
+    EXPECT_EQ(row.status, row_status::correct);
 }
 
 TEST(classify_account, an_account_that_cleans_to_nothing_is_missing_not_matched) {
@@ -115,11 +115,11 @@ TEST(classify_account, an_account_that_cleans_to_nothing_is_missing_not_matched)
     // would propose any one-character database account at distance 1.
     const database db({"A", "B"});
     const result_row row = db.classify("'");
-    EXPECT_EQ(row.status, texts::status_missing);
+    EXPECT_EQ(row.status, row_status::missing);
     EXPECT_EQ(row.final_account, "");
     const std::vector<result_row> rows = db.check({"'"});
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].status, texts::status_missing);
+    EXPECT_EQ(rows[0].status, row_status::missing);
     EXPECT_EQ(rows[0].client_account, "");
 }
 
@@ -131,10 +131,10 @@ TEST(check_accounts, rows_in_client_order_with_positions_as_ids) {
         EXPECT_EQ(rows[i].id, i);
         EXPECT_EQ(rows[i].client_account, client[i]);
     }
-    EXPECT_EQ(rows[0].status, texts::status_suspect);
+    EXPECT_EQ(rows[0].status, row_status::suspect);
     EXPECT_EQ(rows[0].db_account, "AB12CD34");
-    EXPECT_EQ(rows[1].status, texts::status_correct);
-    EXPECT_EQ(rows[2].status, texts::status_missing);
+    EXPECT_EQ(rows[1].status, row_status::correct);
+    EXPECT_EQ(rows[2].status, row_status::missing);
     // Two client accounts may propose the same database account.
     EXPECT_EQ(rows[3].db_account, "AB12CD34");
 }
@@ -187,7 +187,7 @@ TEST(check_accounts, the_thread_count_never_changes_the_rows) {
     std::size_t suspects = 0;
     for (std::size_t i = 0; i < one.size(); ++i) {
         ASSERT_EQ(fields(one[i]), fields(several[i])) << i;
-        suspects += one[i].status == texts::status_suspect;
+        suspects += one[i].status == row_status::suspect;
     }
     EXPECT_GT(suspects, one.size() / 10);
 }
@@ -195,7 +195,7 @@ TEST(check_accounts, the_thread_count_never_changes_the_rows) {
 TEST(check_accounts, allows_empty_lists) {
     const std::vector<result_row> rows = database({}).check({"A1", "A2"});
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[1].status, texts::status_missing);
+    EXPECT_EQ(rows[1].status, row_status::missing);
     EXPECT_TRUE(database({"A1"}).check({}).empty());
 }
 

@@ -9,7 +9,7 @@
 #include "core/reconcile/result_row.hpp"
 #include "core/reconcile/texts.hpp"
 
-namespace quillmere::cli {
+namespace quillmere {
 
 // A result file has the table's six columns and, after them, where the row's accounts stand in
 // their files and the other database accounts as near as a proposal.
@@ -39,4 +39,4 @@ class result_record {
     std::array<std::string_view, result_columns> fields_{};
 };
 
-}  // namespace quillmere::cli
+}  // namespace quillmere

@@ -2,13 +2,14 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
-namespace quillmere::cli {
+namespace quillmere {
 
 // Paths to and from the UTF-8 text the program works in. A path made from char8_t text reads
 // it as UTF-8 on every platform; one made from char would take the local code page on Windows.
 // On Linux both ways keep the bytes as they are, whatever they are.
-inline std::filesystem::path path_from_utf8(const std::string& text) {
+inline std::filesystem::path path_from_utf8(std::string_view text) {
     return std::filesystem::path(std::u8string(text.begin(), text.end()));
 }
 
@@ -17,4 +18,4 @@ inline std::string utf8_text(const std::filesystem::path& path) {
     return std::string(text.begin(), text.end());
 }
 
-}  // namespace quillmere::cli
+}  // namespace quillmere

@@ -1,14 +1,11 @@
-#include <cstdint>
+#include "core/output/result_csv.hpp"
+
+#include <array>
 #include <string>
-#include <string_view>
 
-#include "cli/output.hpp"
-#include "cli/result_columns.hpp"
-#include "cli/result_table.hpp"
-#include "cli/write_error.hpp"
-#include "core/reconcile/texts.hpp"
+#include "core/output/result_columns.hpp"
 
-namespace quillmere::cli {
+namespace quillmere {
 namespace {
 
 // A spreadsheet takes a cell that begins with one of these for a formula and runs it: an
@@ -21,8 +18,7 @@ bool could_start_a_formula(std::string_view field) {
 }
 
 // RFC 4180: a field holding a comma, a quote or a line break is quoted, its quotes doubled.
-template <class Out>
-void append_field(Out& out, std::string_view field) {
+void append_field(std::string& out, std::string_view field) {
     const bool guarded = could_start_a_formula(field);
     const bool quoted = field.find_first_of(",\"\r\n") != std::string_view::npos;
     if (quoted) out.append("\"");
@@ -40,8 +36,7 @@ void append_field(Out& out, std::string_view field) {
     out.append("\"");
 }
 
-template <class Out>
-void append_record(Out& out, const std::array<std::string_view, result_columns>& fields) {
+void append_record(std::string& out, const std::array<std::string_view, result_columns>& fields) {
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i > 0) out.append(",");
         append_field(out, fields[i]);
@@ -49,29 +44,27 @@ void append_record(Out& out, const std::array<std::string_view, result_columns>&
     out.append("\r\n");
 }
 
+// Lines are handed on in blocks of about a megabyte: a million rows cost a hundred writes.
+constexpr std::size_t handed_bytes = std::size_t{1} << 20;
+
 }  // namespace
 
-// UTF-8 with a byte-order mark, which is how Excel on a Chinese Windows tells it from GBK.
-void write_result_csv(replacement_file& file, const std::vector<result_row>& rows,
-                      const check_sources& sources, const std::vector<std::size_t>& view) {
-    std::uint64_t handed_over = 0;
-    block_writer out([&](std::string_view block) {
-        file.write(block);
-        handed_over += block.size();
-    });
-    out.append("\xEF\xBB\xBF");
-    append_record(out, result_headings);
+void write_result_csv(const std::vector<result_row>& rows, const check_sources& sources,
+                      const std::vector<std::size_t>& view,
+                      const std::function<void(std::string_view)>& out) {
+    std::string lines = "\xEF\xBB\xBF";
+    lines.reserve(handed_bytes + 1024);
+    append_record(lines, result_headings);
     result_record record;
     for (std::size_t position : view) {
         record.assign(rows[position], sources);
-        append_record(out, record.fields());
+        append_record(lines, record.fields());
+        if (lines.size() >= handed_bytes) {
+            out(lines);
+            lines.clear();
+        }
     }
-    out.flush();
-    const std::uint64_t held = file.size();
-    if (held != handed_over) {
-        throw write_error("写出的文件只有 " + std::to_string(held) + " 字节，应有 " +
-                          std::to_string(handed_over) + " 字节，文件不完整");
-    }
+    if (!lines.empty()) out(lines);
 }
 
-}  // namespace quillmere::cli
+}  // namespace quillmere

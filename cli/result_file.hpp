@@ -9,6 +9,8 @@
 #include "core/check_sources.hpp"
 #include "core/reconcile/result_row.hpp"
 
+// The table file that check --output writes: the command line chooses the file and its format;
+// the columns and the CSV text come from the core (core/output/).
 namespace quillmere::cli {
 
 enum class result_format { xlsx, csv };
@@ -21,13 +23,11 @@ std::optional<result_format> result_format_of(const std::filesystem::path& file)
 // accounts came from), and checks what the file holds: one that came out short is never
 // reported as written. Throws write_error when the file cannot be written, cannot hold the
 // table or does not hold all of it.
-void write_result_table(replacement_file& file, result_format format,
-                        const std::vector<result_row>& rows, const check_sources& sources,
-                        const std::vector<std::size_t>& view);
+void write_result_file(replacement_file& file, result_format format,
+                       const std::vector<result_row>& rows, const check_sources& sources,
+                       const std::vector<std::size_t>& view);
 
-// One writer per format.
-void write_result_csv(replacement_file& file, const std::vector<result_row>& rows,
-                      const check_sources& sources, const std::vector<std::size_t>& view);
+// The .xlsx writer, through libxlsxwriter, which only the command line links.
 void write_result_xlsx(replacement_file& file, const std::vector<result_row>& rows,
                        const check_sources& sources, const std::vector<std::size_t>& view);
 

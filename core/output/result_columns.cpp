@@ -1,8 +1,8 @@
-#include "cli/result_columns.hpp"
+#include "core/output/result_columns.hpp"
 
 #include <charconv>
 
-namespace quillmere::cli {
+namespace quillmere {
 namespace {
 
 // A line number or count in decimal; none (0) as the empty text.
@@ -32,4 +32,4 @@ void result_record::assign(const result_row& row, const check_sources& sources) 
     fields_[9] = alternatives_;
 }
 
-}  // namespace quillmere::cli
+}  // namespace quillmere
