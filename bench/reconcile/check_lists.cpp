@@ -71,8 +71,8 @@ int main(int argc, char** argv) {
         start = clock_type::now();
         const double processor_start = processor_seconds();
         if (rows_only) {
-            state.all_rows = check_accounts(state.correct_accounts, state.correct_set,
-                                            state.client_accounts, threads);
+            *state.all_rows = check_accounts(state.database_accounts, state.database_set,
+                                             state.client_accounts, threads);
         } else {
             run_check(state, threads);
         }
