@@ -48,6 +48,7 @@ class press_watch final : public QObject {
 
     void arm() {
         window_ = nullptr;
+        painting_ = false;
         checked_.reset();
         shown_.reset();
         painted_.reset();
@@ -56,8 +57,11 @@ class press_watch final : public QObject {
     bool painted() const { return painted_.has_value(); }
     clock_type::time_point checked() const { return checked_.value_or(clock_type::time_point{}); }
     clock_type::time_point shown() const { return shown_.value_or(clock_type::time_point{}); }
-    clock_type::time_point painted_at() const {
-        return painted_.value_or(clock_type::time_point{});
+
+    // Called after each round of events: a viewport paint seen in it is now done.
+    void note_painting_done() {
+        if (painting_ && !painted_) painted_ = clock_type::now();
+        painting_ = false;
     }
 
   protected:
@@ -76,13 +80,6 @@ class press_watch final : public QObject {
             painting_ = true;
         }
         return false;
-    }
-
-  public:
-    // Called after each round of events: a viewport paint seen in it is now done.
-    void note_painting_done() {
-        if (painting_ && !painted_) painted_ = clock_type::now();
-        painting_ = false;
     }
 
   private:
