@@ -1,5 +1,7 @@
 #include "cli/check_command.hpp"
 
+#include <exception>
+#include <future>
 #include <optional>
 #include <string_view>
 
@@ -51,15 +53,28 @@ void print_text(const std::vector<result_row>& rows, const check_request& reques
     out.finish();
 }
 
-// Loads one list, hands it to `store` and keeps its notes; on any failure prints "导入", the
-// list's name, "失败：" and the reason.
-template <class Store>
-bool load_list(const std::filesystem::path& file, std::string_view list_name, list_notes& notes,
-               Store store) {
+// One list read from its file, or why it could not be.
+struct loaded_list {
+    std::optional<account_list> list;
+    std::exception_ptr failure;
+};
+
+loaded_list read_list(const std::filesystem::path& file) {
     try {
-        account_list list = load_accounts(file);
-        notes = notes_of(list);
-        store(std::move(list));
+        return {load_accounts(file), nullptr};
+    } catch (...) {
+        return {std::nullopt, std::current_exception()};
+    }
+}
+
+// Hands a loaded list to `store` and keeps its notes; on any failure prints "导入", the list's
+// name, "失败：" and the reason.
+template <class Store>
+bool take_list(loaded_list loaded, std::string_view list_name, list_notes& notes, Store store) {
+    try {
+        if (loaded.failure) std::rethrow_exception(loaded.failure);
+        notes = notes_of(*loaded.list);
+        store(std::move(*loaded.list));
         return true;
     } catch (...) {
         print_error_line("导入" + std::string(list_name) + "失败：" + describe_current_exception());
@@ -101,9 +116,14 @@ int run_check_command(const check_request& request) {
     }
     app_state state;
     list_notes database_notes, client_notes;
-    if (!load_list(request.database, database_name, database_notes,
+    // Reading and cleaning a large list is one thread's work and a large part of a check: the
+    // client file is read beside the database file (or after it, when no thread can be had).
+    // The database's failure is the one reported when both fail, as when read one by one.
+    std::future<loaded_list> client =
+        std::async(std::launch::async | std::launch::deferred, read_list, request.client);
+    if (!take_list(read_list(request.database), database_name, database_notes,
                    [&](account_list list) { set_database_list(state, std::move(list)); }) ||
-        !load_list(request.client, client_name, client_notes,
+        !take_list(client.get(), client_name, client_notes,
                    [&](account_list list) { set_client_list(state, std::move(list)); })) {
         return 1;
     }

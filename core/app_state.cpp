@@ -30,6 +30,13 @@ void set_client_list(app_state& state, account_list list) {
     state.client_origins = std::move(origins);
 }
 
+void set_check_rows(app_state& state, std::vector<result_row> rows, check_sources sources) {
+    auto shared_rows = std::make_shared<std::vector<result_row>>(std::move(rows));
+    auto shared_sources = std::make_shared<const check_sources>(std::move(sources));
+    state.all_rows = std::move(shared_rows);
+    state.all_sources = std::move(shared_sources);
+}
+
 bool in_database_set(const app_state& state, std::string_view account) {
     return state.database_set.contains(state.database_accounts, account);
 }

@@ -1,9 +1,12 @@
 // The matcher's index against the plain procedure. The input is read as a small program that
 // builds a database list and client accounts: fresh texts over a few alphabets (digits, two
 // letters, Chinese and code points outside the BMP), copies of earlier accounts with a few
-// typos, and heads of earlier accounts with fresh tails, up to past 64 code points, so that
-// near-duplicates, shared prefixes and both sides of the join's length limit are common. Every
-// way of running the index, on one thread and on several, must give the plain answers: the
+// typos, heads of earlier accounts with fresh tails, bank cards behind a shared prefix,
+// IBAN-like accounts around a shared bank code, one 100-character text changed in a place or
+// two, and fresh texts of the lengths where the way of matching changes, so that
+// near-duplicates, shared text and every length a piece shape meets are common; the database
+// may hold the empty account. Every way of running the index (deletions, pieces of any shape,
+// as the costs choose), on one thread and on several, must give the plain answers: the
 // matches, and the count and the listed positions of the equally near alternatives.
 
 #include <cstddef>
@@ -30,6 +33,8 @@ constexpr std::size_t most_queries = 24;
 constexpr std::size_t longest_text = 110;
 
 constexpr std::u32string_view alphabets[] = {U"0123456789", U"01", U"12AZ张三丰𝟏𝟐😀", U"3"};
+constexpr quillmere::piece_shape shapes[] = {{3, 1},  {4, 2}, {5, 3},  {8, 1},
+                                             {16, 1}, {6, 4}, {12, 2}, {2, 1}};
 
 class program {
   public:
@@ -78,15 +83,51 @@ std::u32string with_typos(program& in, std::u32string text, unsigned typos) {
     return text;
 }
 
+// One text of 100 code points that near-identical accounts are made from.
+const std::u32string& common_text() {
+    static const std::u32string text = [] {
+        std::u32string made(100, U'0');
+        std::uint32_t state = 7;
+        for (char32_t& c : made) {
+            state = state * 1103515245u + 12345u;
+            c = U"0123456789"[(state >> 16) % 10];
+        }
+        return made;
+    }();
+    return text;
+}
+
+// Lengths where the way of matching changes: the match limit (6 and 7 code points) and the
+// shortest account each piece shape can cut (two code points per piece), with their neighbours.
+constexpr std::size_t switch_lengths[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
+                                          15, 16, 17, 23, 24, 25, 31, 32, 33, 63, 64, 65};
+
 std::u32string next_account(program& in, const std::vector<std::u32string>& made) {
     const std::uint8_t op = in.next();
-    if (made.empty() || op % 4 == 0) return fresh_text(in, in.next() % (longest_text - 10));
+    switch (op % 8) {
+        case 4:  // a bank card: the bank's prefix, then 10 to 13 more
+            return U"622202" + fresh_text(in, 10 + in.next() % 4);
+        case 5:  // IBAN-like: country, check digits, the bank code that all share, the account
+            return U"DE" + fresh_text(in, 2) + U"3704" + fresh_text(in, 14);
+        case 6: {  // the common text changed in one or two places
+            std::u32string text = common_text();
+            for (unsigned place = 1 + in.next() % 2; place > 0; --place) {
+                text[in.next() % text.size()] = U"0123456789AB"[in.next() % 12];
+            }
+            return text;
+        }
+        case 7:  // a length where the way of matching changes
+            return fresh_text(in, switch_lengths[in.next() % std::size(switch_lengths)]);
+        default:
+            break;
+    }
+    if (made.empty() || op % 8 == 0) return fresh_text(in, in.next() % (longest_text - 10));
     const std::u32string& earlier = made[in.next() % made.size()];
-    if (op % 4 == 3) {
+    if (op % 8 == 3) {
         const std::size_t head = in.next() % (earlier.size() + 1);
         return earlier.substr(0, head) + fresh_text(in, in.next() % 40);
     }
-    return with_typos(in, earlier, 1 + (op / 4) % 3);
+    return with_typos(in, earlier, 1 + (op / 8) % 3);
 }
 
 void fail(const char* how, std::size_t q, std::string_view query, std::size_t got,
@@ -132,7 +173,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         made.push_back(text);
         std::string account = quillmere::utf8::encode(text);
         if (database.size() < database_size) {
-            if (!account.empty() && in_database.insert(account).second) database.push_back(account);
+            // The programs never pass an empty account, but the matcher takes any list.
+            const bool allowed = !account.empty() || (settings & 128);
+            if (allowed && in_database.insert(account).second) database.push_back(account);
         } else {
             client.push_back(std::move(account));
         }
@@ -148,25 +191,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (alternatives.count > 0) plain_alternatives.push_back(alternatives);
     }
 
-    // The index at its defaults on one thread, and with limits from the input on three: small
-    // groups and chunks in the join, segments from fewer code points, keys of few accounts.
+    // The index as the costs choose on one thread; on three, the deletion join with small
+    // groups and chunks, and pieces cut in a shape from the input with hot values from few
+    // accounts.
     match_options alone;
     alone.how = match_options::method::index;
     alone.threads = 1;
-    match_options crowded;
-    crowded.how = match_options::method::index;
-    crowded.threads = 3;
-    if (settings & 1) crowded.longest_joined = 8 + settings / 8 % 64;
-    if (settings & 2) crowded.segment_key_limit = 1 + settings / 16 % 4;
-    if (settings & 4) {
-        crowded.join.build_variants = 64 + settings;
-        crowded.join.chunk_variants = 32 + settings;
+    match_options joined;
+    joined.how = match_options::method::index;
+    joined.candidates = match_options::source::deletions;
+    joined.threads = 3;
+    if (settings & 1) {
+        joined.join.build_variants = 64 + settings;
+        joined.join.chunk_variants = 32 + settings;
     }
+    match_options pieces;
+    pieces.how = match_options::method::index;
+    pieces.candidates = match_options::source::pieces;
+    pieces.threads = 3;
+    pieces.shape = shapes[settings / 2 % std::size(shapes)];
+    pieces.hot_count = 1 + settings / 32 % 4;
     match_options automatic;
     automatic.threads = 2;
-    const std::pair<const char*, const match_options*> ways[] = {{"index, one thread", &alone},
-                                                                 {"index, three threads", &crowded},
-                                                                 {"automatic", &automatic}};
+    automatic.hot_count = 1 + settings / 64 % 2;
+    const std::pair<const char*, const match_options*> ways[] = {
+        {"index, one thread", &alone},
+        {"deletions, three threads", &joined},
+        {"pieces, three threads", &pieces},
+        {"automatic", &automatic}};
     for (const auto& [how, options] : ways) {
         quillmere::alternatives_list alternatives;
         const std::vector<std::size_t> fast =

@@ -66,6 +66,9 @@ void import_file(ui_state& ui, const list_side& side, const QString& file) {
             unique = QString::number(list.accounts.size());
             note = column_note(list);
             side.store(ui.state, std::move(list));
+            if (!ui.state.database_accounts.empty() && !ui.state.client_accounts.empty()) {
+                ui.ahead.start(ui.state);
+            }
         }
         (ui.*side.label)
             ->setText(QStringLiteral("%1：原始 %2 条 / 去重后 %3 条").arg(side.name, raw, unique));

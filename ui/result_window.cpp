@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "core/check.hpp"
 #include "core/reconcile/result_rules.hpp"
@@ -97,7 +98,11 @@ void start_check(ui_state& ui) {
         const wait_cursor waiting;
         // A check that fails changes nothing: the earlier window and every correction in it
         // stay as they were.
-        run_check(ui.state);
+        if (std::optional<check_outcome> made = ui.ahead.take(ui.state)) {
+            set_check_rows(ui.state, std::move(made->rows), std::move(made->sources));
+        } else {
+            run_check(ui.state);
+        }
         open_result_window(ui);
     });
 }

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "core/app_state.hpp"
+#include "ui/check_ahead.hpp"
 #include "ui/result_table.hpp"
 #include "ui/search_field.hpp"
 
@@ -22,6 +23,8 @@ struct ui_state {
 
     app_state& state;
     dialogs& ask;
+    // The check of the lists last imported, made while the operator goes on to press 开始核对.
+    check_ahead ahead;
 
     QPointer<QWidget> main_window;
     QPointer<QLabel> database_count_label;

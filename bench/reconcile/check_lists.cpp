@@ -1,10 +1,16 @@
 // Loads two list files as quillmere-cli does, times run_check and reports the peak memory, then
 // measures the per-query speed-up of the index over the plain procedure on a sample of the
 // missing accounts (checking that both give the same answers):
-//   reconcile_check DATABASE CLIENT [SAMPLE [THREADS]]
+//   reconcile_check [--rows-only] DATABASE CLIENT [SAMPLE [THREADS]]
+// With --rows-only, the check gives only the rows (check_accounts), without what the programs
+// find out beside them (where the accounts came from, the equally near alternatives): the
+// difference is what those cost.
+
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -27,12 +33,29 @@ double seconds_since(clock_type::time_point start) {
     return std::chrono::duration<double>(clock_type::now() - start).count();
 }
 
+// User and system time of the whole process so far, on every thread.
+double processor_seconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace quillmere;
+    const bool rows_only = argc > 1 && std::strcmp(argv[1], "--rows-only") == 0;
+    if (rows_only) {
+        argv[1] = argv[0];
+        ++argv;
+        --argc;
+    }
     if (argc < 3 || argc > 5) {
-        std::fprintf(stderr, "usage: %s DATABASE CLIENT [SAMPLE [THREADS]]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--rows-only] DATABASE CLIENT [SAMPLE [THREADS]]\n",
+                     argv[0]);
         return 2;
     }
     const std::size_t sample = argc > 3 ? std::stoul(argv[3]) : 200;
@@ -46,9 +69,16 @@ int main(int argc, char** argv) {
                     bench::process_megabytes("VmRSS"));
 
         start = clock_type::now();
-        run_check(state, threads);
-        std::printf("run_check (%zu threads): %.2f s, peak resident %.0f MB\n", threads,
-                    seconds_since(start), bench::process_megabytes("VmHWM"));
+        const double processor_start = processor_seconds();
+        if (rows_only) {
+            *state.all_rows = check_accounts(state.database_accounts, state.database_set,
+                                             state.client_accounts, threads);
+        } else {
+            run_check(state, threads);
+        }
+        std::printf("%s (%zu threads): %.2f s, processor %.2f s, peak resident %.0f MB\n",
+                    rows_only ? "check_accounts" : "run_check", threads, seconds_since(start),
+                    processor_seconds() - processor_start, bench::process_megabytes("VmHWM"));
         std::printf("%s\n", summary_text(state).c_str());
 
         std::vector<std::string_view> missing;

@@ -25,16 +25,15 @@ struct workload {
 // short: 1 to 7 digits, a dense set where every query has many near neighbours.
 // ties: 9 to 11 digits in families of close relatives, so that equal distances are common.
 // long: 65 to 300 letters and digits, one in a thousand 3,000 to 5,000 long.
-// shared_prefix: 100 characters whose first 70 are the same in every account, the worst case
-// of the segment index (two of an account's three segments are every account's).
-// around64: 62 to 67 letters and digits, across the switch from the deletion join to the
-// segment index.
+// shared_prefix: 100 characters whose first 70 are the same in every account: a piece cut over
+// the whole account finds every account in the shared pieces.
+// around64: 62 to 67 letters and digits, long enough that deletion neighbourhoods are dear.
 // binary100: 100 characters of 0 and 1.
 // random5000, random10000: 5,000 or 10,000 letters and digits.
 // changed100k, changed1m: 100,000 or 1,000,000 letters and digits; every client account is a
 // database account with one character substituted, in database order.
-// two_changes: one text of 100 letters and digits with two characters changed: the worst case
-// of the segment index, since any cut leaves at most two segments that not every account shares.
+// two_changes: one text of 100 letters and digits with two characters changed: any cut leaves
+// at most two pieces that not every account shares.
 // near_identical: 100 letters and digits, each account one common text with one or two of its
 // characters changed: every filter that looks at a part of the text finds them all alike.
 // Throws std::invalid_argument for another name.

@@ -53,9 +53,9 @@ unsigned position_bits_for(std::size_t count) {
 
 std::uint32_t account_positions::hash(std::string_view text) { return hash_text(text); }
 
-std::size_t account_positions::find(const packed_accounts& list, std::string_view text) const {
+std::size_t account_positions::find(const packed_accounts& list, std::string_view text,
+                                    std::uint32_t hash) const {
     if (slots_.empty()) return npos;
-    const std::uint32_t hash = account_positions::hash(text);
     const std::uint32_t tag = tag_of(hash);
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {

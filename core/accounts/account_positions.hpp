@@ -20,7 +20,11 @@ class account_positions {
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
     // Position of `text` in `list`, or npos.
-    std::size_t find(const packed_accounts& list, std::string_view text) const;
+    std::size_t find(const packed_accounts& list, std::string_view text) const {
+        return find(list, text, hash(text));
+    }
+    // The same, for a text whose hash is `hash` (see hash and prefetch).
+    std::size_t find(const packed_accounts& list, std::string_view text, std::uint32_t hash) const;
     bool contains(const packed_accounts& list, std::string_view text) const {
         return find(list, text) != npos;
     }

@@ -15,6 +15,7 @@ constexpr std::size_t long_account_bytes = 4096;
 }  // namespace
 
 void account_deduplicator::expect(std::size_t most) {
+    most_ = most;
     reserve(std::min(most, max_accounts_reserved_ahead));
 }
 
@@ -23,6 +24,16 @@ void account_deduplicator::reserve(std::size_t expected) {
     accounts_.positions.reserve(accounts_, expected);
     accounts_.origins.first_lines.reserve(expected);
     accounts_.origins.occurrences.reserve(expected);
+}
+
+// Doubling, but not past the accounts expected: ten million accounts in room for sixteen
+// would be copied into room for ten at the end, 40 MB each for a moment.
+void account_deduplicator::grow_origins() {
+    std::vector<std::uint32_t>& lines = accounts_.origins.first_lines;
+    std::size_t room = std::max<std::size_t>(64, 2 * lines.capacity());
+    if (lines.capacity() < most_) room = std::min(room, most_);
+    lines.reserve(room);
+    accounts_.origins.occurrences.reserve(room);
 }
 
 distinct_accounts account_deduplicator::take_accounts() {
@@ -70,6 +81,7 @@ void account_deduplicator::flush() {
             }
             continue;
         }
+        if (origins.first_lines.size() == origins.first_lines.capacity()) grow_origins();
         origins.first_lines.push_back(batch_[i].line);
         origins.occurrences.push_back(1);
         text_bytes_ += accounts_.back().size();

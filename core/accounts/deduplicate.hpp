@@ -38,7 +38,8 @@ inline constexpr std::size_t max_accounts_reserved_ahead = std::size_t{1} << 20;
 class account_deduplicator {
   public:
     // At most `most` accounts are to come (the filled lines of a file, say). Room for up to
-    // max_accounts_reserved_ahead is taken at once; a longer list grows as its accounts come.
+    // max_accounts_reserved_ahead is taken at once; a longer list grows as its accounts come,
+    // its origins never past `most` while that holds.
     // Room is never taken per line: a file of millions of
     // repeated or blank lines holds few accounts.
     void expect(std::size_t most);
@@ -61,12 +62,14 @@ class account_deduplicator {
         std::uint32_t line = 0;
     };
     void reserve(std::size_t accounts);
+    void grow_origins();
     void flush();
 
     distinct_accounts accounts_;
     std::array<pending_account, 16> batch_;
     std::size_t batch_size_ = 0;
-    std::size_t records_ = 0;  // raw values seen, for messages
+    std::size_t records_ = 0;                          // raw values seen, for messages
+    std::size_t most_ = static_cast<std::size_t>(-1);  // accounts expected at most
     std::size_t text_bytes_ = 0;
     std::size_t max_text_bytes_ = max_list_text_bytes;
 };

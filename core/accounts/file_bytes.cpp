@@ -59,30 +59,44 @@ std::ifstream open_list_file(const std::filesystem::path& path) {
     return in;
 }
 
+void read_exactly(std::istream& in, char* to, std::size_t count, const std::string& file_name) {
+    in.read(to, static_cast<std::streamsize>(count));
+    if (in.bad()) throw load_error("读取文件" + quoted(file_name) + "时出错");
+    if (static_cast<std::size_t>(in.gcount()) != count) {
+        throw load_error("文件" + quoted(file_name) + changed_while_read);
+    }
+}
+
+void require_end(std::istream& in, const std::string& file_name) {
+    if (in.peek() != std::istream::traits_type::eof()) {
+        throw load_error("文件" + quoted(file_name) + changed_while_read);
+    }
+}
+
 std::string read_exact_bytes(std::istream& in, std::uint64_t size, const std::string& file_name) {
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(size));
     advise_huge_pages(bytes.data(), bytes.capacity());
     bytes.resize(static_cast<std::size_t>(size));
-    in.read(bytes.data(), static_cast<std::streamsize>(size));
-    if (in.bad()) throw load_error("读取文件" + quoted(file_name) + "时出错");
-    if (static_cast<std::uint64_t>(in.gcount()) != size ||
-        in.peek() != std::istream::traits_type::eof()) {
-        throw load_error("文件" + quoted(file_name) + changed_while_read);
-    }
+    read_exactly(in, bytes.data(), bytes.size(), file_name);
+    require_end(in, file_name);
     return bytes;
+}
+
+std::uint64_t list_file_size(const std::filesystem::path& path, const std::string& file_name) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec) throw load_error("读取文件" + quoted(file_name) + "时出错");
+    if (size > max_list_file_bytes) {
+        throw load_error("文件" + quoted(file_name) + "太大（超过 1 GB），无法导入");
+    }
+    return size;
 }
 
 std::string read_file_bytes(const std::filesystem::path& path) {
     const std::string name = display_name(path);
     std::ifstream in = open_list_file(path);
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec) throw load_error("读取文件" + quoted(name) + "时出错");
-    if (size > max_list_file_bytes) {
-        throw load_error("文件" + quoted(name) + "太大（超过 1 GB），无法导入");
-    }
-    return read_exact_bytes(in, size, name);
+    return read_exact_bytes(in, list_file_size(path, name), name);
 }
 
 }  // namespace quillmere

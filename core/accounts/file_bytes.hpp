@@ -26,6 +26,16 @@ std::ifstream open_list_file(const std::filesystem::path& path);
 // while it is read.
 std::string read_file_bytes(const std::filesystem::path& path);
 
+// The size of the list file at `path`, named `file_name` in messages. Throws load_error when
+// it cannot be told or is larger than max_list_file_bytes.
+std::uint64_t list_file_size(const std::filesystem::path& path, const std::string& file_name);
+
+// Reads exactly `count` bytes of `in` into `to`. Throws load_error when the stream fails, or
+// ends sooner: another program is writing the file.
+void read_exactly(std::istream& in, char* to, std::size_t count, const std::string& file_name);
+// Throws load_error unless `in` is at its end: another program is writing the file.
+void require_end(std::istream& in, const std::string& file_name);
+
 // The reading step of read_file_bytes: the `size` bytes that `in` should hold. Throws
 // load_error when the stream ends sooner or holds more: another program is writing the file.
 std::string read_exact_bytes(std::istream& in, std::uint64_t size, const std::string& file_name);

@@ -38,7 +38,7 @@ std::optional<list_format> format_of(const std::filesystem::path& path) {
 account_list load_by_format(const std::filesystem::path& path, list_format format) {
     switch (format) {
         case list_format::text:
-            return read_text_list(read_file_bytes(path), display_name(path));
+            return read_text_file(path);
         case list_format::csv:
             return read_csv_list(read_file_bytes(path), display_name(path));
         case list_format::xlsx:

@@ -69,6 +69,16 @@ class packed_accounts {
     template <std::ranges::input_range Texts>
     requires std::convertible_to<std::ranges::range_reference_t<Texts>, std::string_view>
     explicit packed_accounts(const Texts& texts) {
+        // A range that can be read twice is measured first: growing by doubling would copy
+        // every text once or twice more.
+        if constexpr (std::ranges::forward_range<Texts>) {
+            std::size_t count = 0, bytes = 0;
+            for (std::string_view text : texts) {
+                ++count;
+                bytes += text.size();
+            }
+            reserve(count, bytes);
+        }
         for (std::string_view text : texts) push_back(text);
     }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -10,5 +12,12 @@ namespace quillmere {
 // A plain text list: strict UTF-8, one raw record per line (LF, CRLF or a lone CR ends a
 // line; empty lines count; a byte-order mark stays in the first record for the cleaning).
 account_list read_text_list(std::string_view bytes, const std::string& file_name);
+
+// How much of a text file read_text_file reads at a time.
+inline constexpr std::size_t text_piece_bytes = std::size_t{1} << 20;
+
+// The same, read from the file at `path` in pieces, so that a long list is never held beside
+// its file. Throws load_error as read_file_bytes does, and when the file changes while read.
+account_list read_text_file(const std::filesystem::path& path);
 
 }  // namespace quillmere

@@ -130,9 +130,7 @@ std::string encode(std::u32string_view code_points) {
     return out;
 }
 
-std::size_t count_filled_lines(std::string_view bytes) {
-    const auto feeds = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
-    if (feeds <= std::size_t{1} << 20) return feeds;
+void filled_line_counter::add(std::string_view piece) {
     static constexpr std::array<bool, 256> fills = [] {
         std::array<bool, 256> table{};
         table.fill(true);
@@ -141,17 +139,27 @@ std::size_t count_filled_lines(std::string_view bytes) {
         }
         return table;
     }();
-    std::size_t filled_lines = 0;
-    bool filled = false;
-    for (const char c : bytes) {
+    for (const char c : piece) {
         if (c == '\n' || c == '\r') {
-            filled_lines += filled;
-            filled = false;
+            feeds_ += c == '\n';
+            filled_lines_ += filled_;
+            filled_ = false;
         } else {
-            filled |= fills[static_cast<unsigned char>(c)];
+            filled_ |= fills[static_cast<unsigned char>(c)];
         }
     }
-    return filled_lines + filled;
+}
+
+std::size_t filled_line_counter::count() const {
+    return feeds_ <= most_feeds_counted ? feeds_ : filled_lines_ + filled_;
+}
+
+std::size_t count_filled_lines(std::string_view bytes) {
+    const auto feeds = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+    if (feeds <= filled_line_counter::most_feeds_counted) return feeds;
+    filled_line_counter counter;
+    counter.add(bytes);
+    return counter.count();
 }
 
 std::size_t length(std::string_view s) {

@@ -26,6 +26,20 @@ std::string encode(std::u32string_view code_points);
 // tabs and the punctuation that cleaning trims (a file of blank lines or commas holds none).
 std::size_t count_filled_lines(std::string_view bytes);
 
+// count_filled_lines of a text given in pieces, one after the other.
+class filled_line_counter {
+  public:
+    static constexpr std::size_t most_feeds_counted = std::size_t{1} << 20;
+
+    void add(std::string_view piece);
+    std::size_t count() const;
+
+  private:
+    std::size_t feeds_ = 0;
+    std::size_t filled_lines_ = 0;
+    bool filled_ = false;  // the line the last piece ended in holds more than trimmed bytes
+};
+
 // Number of code points of well-formed UTF-8.
 std::size_t length(std::string_view bytes);
 

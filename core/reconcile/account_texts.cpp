@@ -19,6 +19,31 @@ std::vector<std::uint32_t> measure_lengths(const packed_accounts& accounts, std:
     return lengths;
 }
 
+void copy_into_slots(account_texts& texts) {
+    const std::size_t count = texts.size();
+    std::size_t longest = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        longest = std::max<std::size_t>(longest, texts.lengths[i]);
+    }
+    const std::size_t stride = longest + 1;
+    if (count == 0 || longest > 255 ||
+        2 * stride * count > 3 * (texts.list.text().size() + count)) {
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!is_ascii(texts.list[i])) return;
+    }
+    texts.slots.resize(stride * count + account_texts::slot_padding);
+    std::fill(texts.slots.end() - account_texts::slot_padding, texts.slots.end(), '\0');
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string_view text = texts.list[i];
+        char* slot = texts.slots.data() + i * stride;
+        slot[0] = static_cast<char>(text.size());
+        std::fill(std::copy(text.begin(), text.end(), slot + 1), slot + stride, '\0');
+    }
+    texts.stride = stride;
+}
+
 std::u32string_view decode_into(std::string_view text, std::u32string& out) {
     out.resize(text.size());
     unsigned char high_bits = 0;

@@ -16,13 +16,13 @@ std::optional<std::size_t> best_matches::bound(std::size_t q, std::uint32_t posi
     std::size_t bound = limit;
     if (current != none) {
         const std::size_t distance = current >> 32;
-        if (position < static_cast<std::uint32_t>(current)) {
+        if (position < static_cast<std::uint32_t>(current) || equals_ != nullptr) {
+            // A later account that ties is measured only for the equally near ones.
             bound = distance;
         } else if (distance == 0) {
             return std::nullopt;
         } else {
-            // A later account that ties is measured only for the equally near ones.
-            bound = equals_ != nullptr ? distance : distance - 1;
+            bound = distance - 1;
         }
     }
     if (bound < closest) return std::nullopt;
@@ -59,8 +59,12 @@ void offer_candidate(best_matches& best, std::size_t q, std::u32string_view quer
     if (!window_around(query.size()).contains(accounts.lengths[position])) return;
     const std::optional<std::size_t> bound = best.bound(q, position, limit, closest);
     if (!bound) return;
-    const std::size_t distance =
-        bounded_distance(query, decode_into(accounts.text(position), scratch), *bound);
+    // Most accounts are ASCII, whose bytes are their code points: they are measured where they
+    // are instead of decoded first.
+    const std::string_view text = accounts.text(position);
+    const std::size_t distance = is_ascii(text)
+                                     ? bounded_distance(query, text, *bound)
+                                     : bounded_distance(query, decode_into(text, scratch), *bound);
     if (distance <= *bound) best.record(q, distance, position);
 }
 

@@ -23,6 +23,7 @@ class best_matches {
     // From now on, accounts that would only tie a query's best are measured too, and every
     // record is logged in `equals` (equal_match_log), which must outlive the search.
     void keep_equal_matches(equal_match_log& equals) { equals_ = &equals; }
+    bool keeps_equal_matches() const { return equals_ != nullptr; }
 
     // The largest distance at which the account at `position` would still beat query q's best,
     // at most `limit`; nothing when it cannot, knowing that no account lies nearer to q than

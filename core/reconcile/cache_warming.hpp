@@ -12,4 +12,14 @@ inline void keep_reads(std::uint64_t sum) {
     sink = sum;
 }
 
+// Asks the processor to fetch `memory` into the cache, where the compiler can. The compiler
+// counts a prefetch as no effect at all, and would drop a helper that only fetches ahead as a
+// pure function whose result is unused: the empty statement it must keep tells it otherwise.
+inline void prefetch(const void* memory) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(memory);
+    asm volatile("" : : "r"(memory));
+#endif
+}
+
 }  // namespace quillmere

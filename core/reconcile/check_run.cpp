@@ -1,5 +1,8 @@
 #include "core/reconcile/check_run.hpp"
 
+#include <algorithm>
+#include <array>
+
 #include "core/accounts/normalize_account.hpp"
 #include "core/accounts/utf8.hpp"
 #include "core/huge_pages.hpp"
@@ -96,15 +99,28 @@ std::vector<result_row> check_accounts(const packed_accounts& correct_accounts,
     rows.resize(count);
     if (details != nullptr) details->database_positions.assign(count, check_details::no_account);
     for_slices(count, threads, min_slice, [&](std::size_t begin, std::size_t end) {
-        for (std::size_t i = begin; i < end; ++i) {
-            result_row& row = rows[i];
-            row.id = i;
-            row.client_account = normalize_account(client_accounts[i]);
-            const std::size_t found = correct_set.find(correct_accounts, row.client_account);
-            if (found == account_positions::npos) continue;
-            make_correct(row);
-            if (details != nullptr) {
-                details->database_positions[i] = static_cast<std::uint32_t>(found);
+        // A few dozen accounts at a time: their slots in the set are asked for first, so that
+        // the reads overlap instead of waiting one by one for memory.
+        constexpr std::size_t ahead = 32;
+        std::array<std::uint32_t, ahead> hashes;
+        for (std::size_t first = begin; first < end; first += ahead) {
+            const std::size_t last = std::min(end, first + ahead);
+            for (std::size_t i = first; i < last; ++i) {
+                result_row& row = rows[i];
+                row.id = i;
+                row.client_account = normalize_account(client_accounts[i]);
+                hashes[i - first] = account_positions::hash(row.client_account);
+                correct_set.prefetch(hashes[i - first]);
+            }
+            for (std::size_t i = first; i < last; ++i) {
+                result_row& row = rows[i];
+                const std::size_t found =
+                    correct_set.find(correct_accounts, row.client_account, hashes[i - first]);
+                if (found == account_positions::npos) continue;
+                make_correct(row);
+                if (details != nullptr) {
+                    details->database_positions[i] = static_cast<std::uint32_t>(found);
+                }
             }
         }
     });

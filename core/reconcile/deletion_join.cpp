@@ -8,6 +8,7 @@
 #include "core/reconcile/cache_warming.hpp"
 #include "core/reconcile/deletion_variants.hpp"
 #include "core/reconcile/parallel.hpp"
+#include "core/reconcile/partition_starts.hpp"
 
 namespace quillmere {
 namespace {
@@ -87,17 +88,8 @@ std::vector<std::uint64_t> partition_variants(const join_side& side,
         for_each_variant(
             s, [&](std::uint64_t hash, std::uint32_t) { ++counts[layout.partition(hash)]; });
     });
-    std::vector<std::uint64_t> start(partitions + 1);
-    std::uint64_t total = 0;
-    for (std::size_t p = 0; p < partitions; ++p) {
-        start[p] = total;
-        for (std::size_t s = 0; s < slices; ++s) {
-            const std::uint64_t count = cursor[s][p];
-            cursor[s][p] = total;
-            total += count;
-        }
-    }
-    start[partitions] = total;
+    std::vector<std::uint64_t> start = partition_starts(cursor, partitions);
+    const std::uint64_t total = start[partitions];
     if (entries.size() < total) {
         entries.clear();  // nothing in it is needed any more: grow without copying
         entries.resize(total);

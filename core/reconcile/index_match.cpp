@@ -1,18 +1,27 @@
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
+#include "core/reconcile/bounded_distance.hpp"
 #include "core/reconcile/cache_warming.hpp"
 #include "core/reconcile/deletion_join.hpp"
 #include "core/reconcile/deletion_variants.hpp"
 #include "core/reconcile/match_batch.hpp"
+#include "core/reconcile/match_plan.hpp"
 #include "core/reconcile/nearest_match.hpp"
 #include "core/reconcile/parallel.hpp"
-#include "core/reconcile/segment_index.hpp"
+#include "core/reconcile/piece_index.hpp"
+#include "core/reconcile/prepared_query.hpp"
 
 namespace quillmere {
 namespace {
+
+using piece_indexes = std::map<index_name_type, std::unique_ptr<piece_index>>;
 
 // The database accounts, in database order, whose length lies within one code point of some
 // query's.
@@ -48,10 +57,12 @@ void offer_pairs(match_batch& batch, std::span<const item_pair> pairs, bool quer
             pairs.subspan(begin, std::min(ahead, pairs.size() - begin));
         std::uint64_t sum = 0;
         for (const item_pair pair : some) {
+            // A database account may be empty (the matcher takes any list): its first byte is
+            // read only where there is one.
             const std::string_view query = batch.queries.text(query_of(pair));
             const std::string_view account = batch.accounts.text(account_of(pair));
-            sum += batch.best.found(query_of(pair)) + static_cast<unsigned char>(query.front()) +
-                   static_cast<unsigned char>(account.front());
+            sum += batch.best.found(query_of(pair)) + static_cast<unsigned char>(query[0]) +
+                   (account.empty() ? 0 : static_cast<unsigned char>(account[0]));
         }
         keep_reads(sum);
         for (const item_pair pair : some) {
@@ -85,67 +96,170 @@ void join_pass(match_batch& batch, std::span<const std::uint32_t> queries, unsig
     }
 }
 
-// Offers every candidate the segment index finds for the long queries, and every account it
-// could not index.
-void segment_pass(match_batch& batch, std::span<const std::uint32_t> queries,
-                  const match_options& options) {
-    if (queries.empty()) return;
-    const segment_index index =
-        make_segment_index(batch.accounts, accounts_in_windows(batch, queries),
-                           options.segment_key_limit, batch.threads);
-    for_slices(queries.size(), batch.threads, 1, [&](std::size_t begin, std::size_t end) {
+// Measures the candidates `found` (in increasing database order, all in the length window of
+// query q) against q within `distance`, knowing that none lies nearer than `closest`, up to
+// where no later account could beat (or tie, when equal matches are kept) what q has. The query
+// is this thread's alone during the pass and has no account yet: each candidate's bound follows
+// from the ones before it, without asking the shared record.
+void measure_in_order(match_batch& batch, std::uint32_t q, std::u32string_view query,
+                      std::span<const std::uint32_t> found, unsigned distance, std::size_t closest,
+                      prepared_query& prepared, std::u32string& scratch) {
+    // The candidates lie anywhere in memory: each one's text is asked for some candidates
+    // ahead of the one measured, so that the reads overlap.
+    constexpr std::size_t place_ahead = 16, text_ahead = 8;
+    const account_texts& accounts = batch.accounts;
+    for (std::size_t i = 0; i < std::min(place_ahead, found.size()); ++i) {
+        accounts.fetch_place(found[i]);
+    }
+    for (std::size_t i = 0; i < std::min(text_ahead, found.size()); ++i) {
+        accounts.fetch_text(found[i]);
+    }
+    // Accounts in slots are all ASCII, and can be read 16 bytes at a time.
+    const bool all_ascii = accounts.stride != 0;
+    const bool is_prepared = prepared.assign(query);
+    const bool ties = batch.best.keeps_equal_matches();
+    std::size_t bound = distance;
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        if (i + place_ahead < found.size()) accounts.fetch_place(found[i + place_ahead]);
+        if (i + text_ahead < found.size()) accounts.fetch_text(found[i + text_ahead]);
+        const std::string_view account = accounts.text(found[i]);
+        std::size_t measured;
+        if (all_ascii || is_ascii(account)) {
+            measured = is_prepared ? prepared.bounded_distance(account, bound, all_ascii)
+                                   : bounded_distance(query, account, bound);
+        } else {
+            measured = bounded_distance(query, decode_into(account, scratch), bound);
+        }
+        if (measured > bound) continue;
+        batch.best.record(q, measured, found[i]);
+        // Every later account must come nearer, or as near when equal matches are kept.
+        if (ties) {
+            bound = measured;
+        } else if (measured == 0 || measured - 1 < closest) {
+            break;
+        } else {
+            bound = measured - 1;
+        }
+    }
+}
+
+// Offers every candidate that the piece indexes find for the queries whose length (in
+// `queries`) has a piece shape in `methods`, in increasing database order, up to where no
+// later account could beat what the query has.
+void piece_pass(match_batch& batch, const length_groups& accounts, const length_groups& queries,
+                const std::vector<length_method>& methods, unsigned distance, std::size_t closest,
+                const match_options& options, piece_indexes& indexes) {
+    struct asked {
+        std::uint32_t query;
+        std::array<const piece_index*, 3> indexes;
+    };
+    std::vector<asked> work;
+    for (std::size_t i = 0; i < methods.size(); ++i) {
+        if (!methods[i]) continue;
+        const piece_shape shape = *methods[i];
+        asked next{0, {}};
+        std::size_t used = 0;
+        const length_window window = window_around(queries.lengths()[i]);
+        for (std::size_t l = window.shortest; l <= window.longest; ++l) {
+            const auto length = static_cast<std::uint32_t>(l);
+            if (accounts.of(length).empty()) continue;
+            auto& index = indexes[index_name(length, shape)];
+            if (!index || index->edits() < distance) {
+                // Built for the second pass too where it can be: queries up to one code point
+                // longer may be looked up within two.
+                const unsigned edits =
+                    match_limit(length + 1) == 2 && piece_index::fits(shape, 2, length) ? 2
+                                                                                        : distance;
+                index =
+                    std::make_unique<piece_index>(batch.accounts, accounts.of(length), length,
+                                                  shape, edits, options.hot_count, batch.threads);
+            }
+            next.indexes[used++] = index.get();
+        }
+        for (std::uint32_t q : queries.of(queries.lengths()[i])) {
+            next.query = q;
+            work.push_back(next);
+        }
+    }
+    for_chunks(work.size(), batch.threads, 256, [&](std::size_t begin, std::size_t end) {
         std::u32string query_points, account_points;
         prefix_hashes hashes;
         std::vector<std::uint32_t> found;
+        prepared_query prepared;
         for (std::size_t i = begin; i < end; ++i) {
-            const std::uint32_t q = queries[i];
+            const std::uint32_t q = work[i].query;
             const std::u32string_view query = decode_into(batch.queries.text(q), query_points);
-            const std::size_t limit = match_limit(query.size());
             hashes.assign(query);
-            for_each_segment_candidate(index, query, hashes, found, [&](std::uint32_t p) {
-                offer_candidate(batch.best, q, query, limit, 0, batch.accounts, p, account_points);
-            });
+            found.clear();
+            for (const piece_index* index : work[i].indexes) {
+                if (index != nullptr) index->find_candidates(query, hashes, distance, found);
+            }
+            std::sort(found.begin(), found.end());
+            found.erase(std::unique(found.begin(), found.end()), found.end());
+            measure_in_order(batch, q, query, found, distance, closest, prepared, account_points);
         }
     });
+}
+
+// One pass within `distance` for `queries`, none of which has an account nearer than
+// `closest`: each query length finds its candidates the way the plan says.
+void run_pass(match_batch& batch, const length_groups& accounts,
+              std::span<const std::uint32_t> queries, unsigned distance, std::size_t closest,
+              const match_options& options, join_buffers& buffers, piece_indexes& indexes) {
+    if (queries.empty()) return;
+    const length_groups groups(batch.queries.lengths, queries);
+    built_indexes built;
+    for (const auto& [name, index] : indexes) {
+        if (index->edits() >= distance) built.insert(name);
+    }
+    const std::vector<length_method> methods =
+        plan_pass(batch.queries, groups, batch.accounts, accounts, distance, options, built);
+    std::vector<std::uint32_t> joined;
+    for (std::size_t i = 0; i < methods.size(); ++i) {
+        if (methods[i]) continue;
+        const std::span<const std::uint32_t> group = groups.of(groups.lengths()[i]);
+        joined.insert(joined.end(), group.begin(), group.end());
+    }
+    std::sort(joined.begin(), joined.end());
+    join_pass(batch, joined, distance, closest, options, buffers);
+    // What an earlier pass's join filled is given back before the piece indexes are built, when
+    // this pass joins nothing: both at once would be the peak of the check.
+    if (joined.empty()) buffers = join_buffers{};
+    piece_pass(batch, accounts, groups, methods, distance, closest, options, indexes);
 }
 
 }  // namespace
 
 void match_by_index(match_batch& batch, const match_options& options) {
-    const std::size_t longest = options.longest_joined_length();
-    std::vector<std::uint32_t> joined, long_queries;
-    for (std::size_t q = 0; q < batch.queries.size(); ++q) {
-        const std::size_t length = batch.queries.lengths[q];
-        (length <= longest ? joined : long_queries).push_back(static_cast<std::uint32_t>(q));
-    }
-    // Room for the larger of the two passes' indexes, reserved up front: only what is used gets
+    std::vector<std::uint32_t> all_accounts(batch.accounts.size());
+    std::iota(all_accounts.begin(), all_accounts.end(), 0);
+    const length_groups accounts(batch.accounts.lengths, all_accounts);
+    std::vector<std::uint32_t> queries(batch.queries.size());
+    std::iota(queries.begin(), queries.end(), 0);
+
+    // Room for the larger of the two passes' joins, reserved up front: only what is used gets
     // memory, and the second pass does not move what the first one filled. Either side may be
     // the one that is indexed; the other is probed.
     join_buffers buffers;
-    std::size_t joined_variants = 0, account_variants = 0;
-    for (std::uint32_t q : joined) {
-        const std::size_t length = batch.queries.lengths[q];
-        joined_variants +=
+    std::size_t query_variants = 0, account_variants = 0;
+    for (std::uint32_t length : batch.queries.lengths) {
+        query_variants +=
             deletion_variant_bound(length, static_cast<unsigned>(match_limit(length)));
     }
     for (std::uint32_t length : batch.accounts.lengths) {
-        if (length <= window_around(longest).longest) {
-            account_variants += deletion_variant_bound(length, 2);
-        }
+        account_variants += deletion_variant_bound(length, 2);
     }
-    reserve_join_buffers(buffers, joined_variants, joined_variants + account_variants,
-                         options.join);
+    reserve_join_buffers(buffers, query_variants, query_variants + account_variants, options.join);
 
-    join_pass(batch, joined, 1, 0, options, buffers);
-
+    // The piece indexes the first pass builds serve the second as well.
+    piece_indexes indexes;
+    run_pass(batch, accounts, queries, 1, 0, options, buffers, indexes);
     // A query within distance 1 of some account is settled: distance 2 cannot beat that.
     std::vector<std::uint32_t> open;
-    for (std::uint32_t q : joined) {
+    for (std::uint32_t q : queries) {
         if (match_limit(batch.queries.lengths[q]) == 2 && !batch.best.found(q)) open.push_back(q);
     }
-    join_pass(batch, open, 2, 2, options, buffers);
-
-    segment_pass(batch, long_queries, options);
+    run_pass(batch, accounts, open, 2, 2, options, buffers, indexes);
 }
 
 }  // namespace quillmere

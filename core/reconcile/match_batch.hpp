@@ -26,8 +26,9 @@ struct match_batch {
 // order; cheap for a handful of queries.
 void match_by_scan(match_batch& batch);
 
-// Finds the candidates through the deletion-neighbourhood join (distance 1 for every query
-// first, then distance 2 for those still open) and the segment index for long accounts.
+// Finds the candidates (distance 1 for every query first, then distance 2 for those still
+// open) through the deletion-neighbourhood join or the piece indexes, whichever the plan finds
+// cheaper for each query length.
 void match_by_index(match_batch& batch, const match_options& options);
 
 }  // namespace quillmere

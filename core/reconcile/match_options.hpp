@@ -1,9 +1,9 @@
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 
 #include "core/reconcile/deletion_join.hpp"
+#include "core/reconcile/piece_index.hpp"
 
 namespace quillmere {
 
@@ -14,19 +14,23 @@ struct match_options {
         automatic,  // the cheaper of the two below, from the list sizes
         scan,       // every query against every database account, each measured only as far
                     // as it could still win
-        index,      // deletion-neighbourhood join, segment index for long accounts
+        index,      // candidates from an index, for the queries of each length in the way
+                    // `source` says
+    };
+    // Where the index finds the candidates of the queries of one length.
+    enum class source {
+        chosen,     // the cheaper of the two below, weighed from the lists themselves
+        deletions,  // the deletion-neighbourhood join
+        pieces,     // the piece index, cut as `shape` says wherever that fits the length
     };
     method how = method::automatic;
+    source candidates = source::chosen;
+    piece_shape shape;  // when pieces are forced; fewer pieces are kept where edits need it
+    // A piece value is hot (neither indexed nor looked up alone) when at least this many
+    // accounts of the length hold it.
+    std::size_t hot_count = 64;
     std::size_t threads = 0;  // 0: one per core
-    // Accounts up to this many code points (at least 8) are joined by their deletion
-    // neighbourhoods, longer ones go through the segment index.
-    std::size_t longest_joined = 64;
-    // A segment key of the segment index is kept for at most this many accounts: one that more
-    // share is no filter. Each query reads at most this many accounts per key it looks up.
-    std::size_t segment_key_limit = 64;
-    join_limits join;  // its thread count is taken from `threads`
-
-    std::size_t longest_joined_length() const { return std::max<std::size_t>(longest_joined, 8); }
+    join_limits join;         // its thread count is taken from `threads`
 };
 
 }  // namespace quillmere

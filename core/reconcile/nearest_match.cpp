@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "core/reconcile/deletion_variants.hpp"
 #include "core/reconcile/match_batch.hpp"
@@ -12,28 +13,30 @@ namespace quillmere {
 namespace {
 
 // Rough costs in nanoseconds on one core: measuring a candidate with the bounded distance,
-// and hashing, partitioning and probing one deletion variant.
+// and hashing and placing one key of an index. An index holds a dozen keys per account at
+// most, or the deletion neighbourhood where that is smaller.
 constexpr std::size_t measure_cost = 20;
-constexpr std::size_t variant_cost = 8;
+constexpr std::size_t key_cost = 8;
+constexpr std::size_t most_keys = 12;
 
-// Whether scanning the database once per query costs less than joining: true for a handful of
-// queries, such as find_best_match's one.
-bool scan_is_cheaper(const match_batch& batch, std::size_t longest_joined) {
-    std::vector<std::size_t> accounts_of_length(longest_joined + 2);
+// Whether scanning the database once per query costs less than indexing it: true for a
+// handful of queries, such as find_best_match's one.
+bool scan_is_cheaper(const match_batch& batch) {
+    std::unordered_map<std::uint32_t, std::size_t> accounts_of_length;
     std::size_t index_cost = 0;
     for (std::uint32_t length : batch.accounts.lengths) {
-        const std::size_t joined = std::min<std::size_t>(length, longest_joined + 1);
-        ++accounts_of_length[joined];
+        ++accounts_of_length[length];
         // An account meets queries up to one code point longer, and their limit.
         const auto deletions = static_cast<unsigned>(match_limit(window_around(length).longest));
-        index_cost += variant_cost * deletion_variant_bound(joined, deletions);
+        index_cost += key_cost * std::min(deletion_variant_bound(length, deletions), most_keys);
     }
     std::size_t scan_cost = 0;
     for (std::uint32_t length : batch.queries.lengths) {
         std::size_t in_window = 0;
         const length_window window = window_around(length);
         for (std::size_t l = window.shortest; l <= window.longest; ++l) {
-            in_window += accounts_of_length[std::min<std::size_t>(l, longest_joined + 1)];
+            const auto it = accounts_of_length.find(static_cast<std::uint32_t>(l));
+            if (it != accounts_of_length.end()) in_window += it->second;
         }
         scan_cost += batch.accounts.size() + measure_cost * in_window;
         if (scan_cost > index_cost) return false;
@@ -79,6 +82,7 @@ std::vector<std::size_t> find_best_matches(const std::vector<std::string_view>& 
     if (queries.size() >= UINT32_MAX) throw std::length_error("client list too long");
     const std::size_t threads = worker_count(options.threads);
     account_texts accounts{correct_accounts, measure_lengths(correct_accounts, threads)};
+    copy_into_slots(accounts);
 
     // A query that no database account comes within one code point of has no match: measuring
     // its length is all it costs, whatever else it is. The others are packed side by side, in
@@ -86,10 +90,23 @@ std::vector<std::size_t> find_best_matches(const std::vector<std::string_view>& 
     const packed_accounts all_queries(queries);
     std::vector<std::uint32_t> lengths = measure_lengths(all_queries, threads);
     const length_set database_lengths(accounts.lengths);
-    std::vector<std::uint32_t> open;
-    packed_accounts open_queries;
+    const auto is_open = [&](std::size_t q) {
+        return lengths[q] != 0 && database_lengths.any_in(window_around(lengths[q]));
+    };
+    // Their room asked for at once: growing by doubling would copy the texts, and long texts
+    // cost more to copy than to measure.
+    std::size_t open_count = 0, open_bytes = 0;
     for (std::size_t q = 0; q < queries.size(); ++q) {
-        if (lengths[q] == 0 || !database_lengths.any_in(window_around(lengths[q]))) continue;
+        if (!is_open(q)) continue;
+        ++open_count;
+        open_bytes += queries[q].size();
+    }
+    std::vector<std::uint32_t> open;
+    open.reserve(open_count);
+    packed_accounts open_queries;
+    open_queries.reserve(open_count, open_bytes);
+    for (std::size_t q = 0; q < queries.size(); ++q) {
+        if (!is_open(q)) continue;
         lengths[open.size()] = lengths[q];
         open.push_back(static_cast<std::uint32_t>(q));
         open_queries.push_back(queries[q]);
@@ -101,8 +118,7 @@ std::vector<std::size_t> find_best_matches(const std::vector<std::string_view>& 
     equal_match_log equals;
     if (alternatives != nullptr) batch.best.keep_equal_matches(equals);
     const bool scan = options.how == match_options::method::scan ||
-                      (options.how == match_options::method::automatic &&
-                       scan_is_cheaper(batch, options.longest_joined_length()));
+                      (options.how == match_options::method::automatic && scan_is_cheaper(batch));
     if (scan) {
         match_by_scan(batch);
     } else {

@@ -21,8 +21,9 @@ std::string find_best_match(std::string_view acc, const packed_accounts& correct
 // find_best_match for many client accounts at once: for each query, the position of its match
 // in correct_accounts, or no_match. Exactly the plain procedure's answers
 // (reference/plain_match.hpp), found by an index instead of measuring every candidate (see
-// match_options). Accounts are well-formed UTF-8, as
-// cleaned accounts are.
+// match_options). Accounts are well-formed UTF-8, as cleaned accounts are. The programs never
+// hold an empty database account, but one is measured like any other (one edit from every
+// query of one code point), as the plain procedure measures it.
 //
 // With `alternatives`, also the equally near alternatives of every query that has a match, by
 // query (positions in `queries`), exactly as the plain procedure finds them.

@@ -61,4 +61,21 @@ void for_slices(std::size_t count, std::size_t threads, std::size_t min_slice, B
     });
 }
 
+// Runs body(begin, end) over [0, count) in chunks of `chunk` items, handed to at most `threads`
+// workers as each becomes free: for work whose cost varies from item to item. As with
+// for_slices, which worker takes which chunk never shows as long as body writes only to its
+// own items.
+template <class Body>
+void for_chunks(std::size_t count, std::size_t threads, std::size_t chunk, Body body) {
+    chunk = std::max<std::size_t>(chunk, 1);
+    std::atomic<std::size_t> next{0};
+    run_workers(std::clamp<std::size_t>((count + chunk - 1) / chunk, 1, threads), [&](std::size_t) {
+        for (;;) {
+            const std::size_t begin = next.fetch_add(chunk);
+            if (begin >= count) return;
+            body(begin, std::min(count, begin + chunk));
+        }
+    });
+}
+
 }  // namespace quillmere

@@ -129,6 +129,13 @@ TEST_F(cli_check, load_failures_and_usage_errors) {
         run_program(QUILLMERE_CLI, {"check", database, utf8_text(dir.path() / u8"无.txt")});
     EXPECT_EQ(bad_client.exit_code, 1);
     EXPECT_THAT(bad_client.err, ::testing::StartsWith("导入客户提交号码失败：找不到文件"));
+    // The two lists are read side by side; when both fail, the database's failure alone is
+    // reported, as when they are read one after the other.
+    const auto both_bad = run_program(QUILLMERE_CLI, {"check", utf8_text(dir.path() / u8"x.pdf"),
+                                                      utf8_text(dir.path() / u8"无.txt")});
+    EXPECT_EQ(both_bad.exit_code, 1);
+    EXPECT_EQ(both_bad.err,
+              "导入数据库号码失败：不支持的文件格式，只支持 TXT / CSV / XLSX / XLS\n");
 }
 
 TEST_F(cli_check, usage_errors_say_what_is_wrong) {

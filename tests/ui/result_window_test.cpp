@@ -173,7 +173,6 @@ TEST_F(ui_test, a_failed_check_keeps_the_earlier_window_and_its_corrections) {
     click_result("edit_button");
     choose_filter(QStringLiteral("数据库无此账户"));
     const QPointer<QWidget> first = ui.result_window;
-    import("import_client_button", "client2.txt", "XY98ZW76\n");
 
     struct failure {
         void (*fault)(std::size_t);
@@ -183,9 +182,11 @@ TEST_F(ui_test, a_failed_check_keeps_the_earlier_window_and_its_corrections) {
          {failure{[](std::size_t) { throw std::bad_alloc(); }, "核对失败：内存不足"},
           failure{[](std::size_t) { throw std::runtime_error("坏\n行"); }, "核对失败：坏\\n行"}}) {
         SCOPED_TRACE(f.message);
-        dialogs.log.clear();
         {
+            // From the import on: the check made ahead of the press fails as well.
             const worker_fault failing(f.fault);
+            import("import_client_button", "client2.txt", "XY98ZW76\n");
+            dialogs.log.clear();
             click_main("start_button");
         }
         EXPECT_THAT(dialogs.log, ElementsAre(box(kind::error, "错误", f.message)));

@@ -16,6 +16,7 @@
 #endif
 
 #include "core/accounts/file_bytes.hpp"
+#include "core/accounts/text_list.hpp"
 
 #include "tests/support/temp_dir.hpp"
 
@@ -136,6 +137,45 @@ TEST(read_exact_bytes, a_file_that_changes_size_while_read_fails) {
     }
     std::istringstream whole("00003320490");
     EXPECT_EQ(read_exact_bytes(whole, 11, "db.txt"), "00003320490");
+}
+
+// A text file is read a piece at a time: lines, line ends and characters cut by a piece's end
+// read as they do from the whole text.
+TEST(load_accounts, a_text_file_reads_as_its_whole_text) {
+    // Lines that end 6 bytes before the first piece does.
+    std::string filler;
+    while (filler.size() + 6 < text_piece_bytes) filler += "777777777\n";
+    ASSERT_EQ(filler.size() + 6, text_piece_bytes);
+    std::string long_line;
+    while (long_line.size() <= text_piece_bytes) long_line += "中";
+    std::string many_lines;
+    for (int i = 0; many_lines.size() < 3 * text_piece_bytes; ++i) {
+        many_lines += "A" + std::to_string(i % 50000) + (i % 3 == 0 ? "\r\n" : "\n");
+    }
+    const std::pair<const char*, std::string> cases[] = {
+        {"CRLF cut between CR and LF", filler + "12345\r\n67890\n"},
+        {"lone CR ending a piece", filler + "12345\r67890\r"},
+        {"character cut", filler + "1234１２３\n１２"},
+        {"line longer than a piece", "1\n" + long_line + "\n2\n" + long_line},
+        {"repeats across pieces", many_lines},
+    };
+    temp_dir dir;
+    for (const auto& [what, text] : cases) {
+        const account_list whole = read_text_list(text, "list.txt");
+        const account_list read = load_accounts(dir.write("list.txt", text));
+        EXPECT_EQ(read.raw_count, whole.raw_count) << what;
+        EXPECT_EQ(static_cast<const packed_accounts&>(read.accounts), whole.accounts) << what;
+        EXPECT_EQ(read.accounts.origins.first_lines, whole.accounts.origins.first_lines) << what;
+        EXPECT_EQ(read.accounts.origins.occurrences, whole.accounts.origins.occurrences) << what;
+    }
+    // Past the first piece, a byte that is not UTF-8 is told of as in a text read whole.
+    const std::string bad = filler + "1234\n\xC3\x28\n";
+    try {
+        read_text_list(bad, "list.txt");
+        FAIL();
+    } catch (const load_error& e) {
+        EXPECT_EQ(load_failure(dir.write("list.txt", bad)), e.what());
+    }
 }
 
 TEST(load_accounts, a_record_that_cleans_past_the_bound_fails_naming_the_file) {

@@ -73,13 +73,33 @@ std::vector<list_kind> list_kinds() {
              static const std::u32string stems[] = {U"3012301", U"12301230", U"2222333300"};
              return with_typos(stems[r() % 3], dense, r);
          }},
-        // Queries of up to 64 code points are joined, longer ones go through the segment index,
-        // and both meet accounts on the other side of the limit.
-        {"across_the_join_limit", alnum,
-         [=](std::mt19937& r) { return random_text(r, alnum, 62, 67); }},
-        // Most of the text shared: segment keys that many accounts hold.
+        // Long enough that pieces are the cheaper way, with lengths on both sides of 64.
+        {"around_64", alnum, [=](std::mt19937& r) { return random_text(r, alnum, 62, 67); }},
+        // Most of the text shared: piece values that many accounts hold.
         {"shared_prefix", dense,
          [=](std::mt19937& r) { return std::u32string(16, U'3') + random_text(r, dense, 24, 28); }},
+        // Bank cards: a bank's prefix, then 10 to 13 digits.
+        {"card", digits,
+         [=](std::mt19937& r) { return U"622202" + random_text(r, digits, 10, 13); }},
+        // IBAN-like: country letters, check digits, a bank code every account shares, digits.
+        {"iban", digits,
+         [=](std::mt19937& r) {
+             return U"DE" + random_text(r, digits, 2, 2) + U"3704" + random_text(r, digits, 14, 14);
+         }},
+        // One text changed in one or two places: every piece value is every account's but for
+        // those places.
+        {"near_identical", dense,
+         [=](std::mt19937& r) {
+             static const std::u32string common = U"0123012301230123301221003210012333210123";
+             std::u32string text = common;
+             for (int place = 1 + static_cast<int>(r() % 2); place > 0; --place) {
+                 text[r() % text.size()] = dense[r() % dense.size()];
+             }
+             return text;
+         }},
+        // Every length from 1 to 24 over a small alphabet: each length in turn below, at and
+        // above the number of pieces a shape cuts, where its lookups meet the account's ends.
+        {"every_length", U"012", [=](std::mt19937& r) { return random_text(r, U"012", 1, 24); }},
     };
 }
 
@@ -118,28 +138,37 @@ struct configuration {
 
 std::vector<configuration> configurations() {
     using method = match_options::method;
-    configuration one_thread{"index, one thread", {}};
-    one_thread.options.how = method::index;
-    one_thread.options.threads = 1;
-    configuration small_memory{"index, three threads, tiny groups and chunks", {}};
-    small_memory.options.how = method::index;
-    small_memory.options.threads = 3;
+    using source = match_options::source;
+    const auto index = [](const char* name, std::size_t threads, source candidates,
+                          piece_shape shape = {}, std::size_t hot_count = 64) {
+        configuration made{name, {}};
+        made.options.how = method::index;
+        made.options.threads = threads;
+        made.options.candidates = candidates;
+        made.options.shape = shape;
+        made.options.hot_count = hot_count;
+        return made;
+    };
+    configuration small_memory =
+        index("deletions, three threads, tiny groups and chunks", 3, source::deletions);
     small_memory.options.join.build_variants = 700;
     small_memory.options.join.chunk_variants = 300;
-    configuration segments{"index, long accounts from 9 code points", {}};
-    segments.options.how = method::index;
-    segments.options.threads = 2;
-    segments.options.longest_joined = 8;
-    configuration crowded{"index, long accounts from 9 code points, keys of at most 2 accounts",
-                          {}};
-    crowded.options.how = method::index;
-    crowded.options.threads = 3;
-    crowded.options.longest_joined = 8;
-    crowded.options.segment_key_limit = 2;
     configuration scan{"scan", {}};
     scan.options.how = method::scan;
     scan.options.threads = 2;
-    return {one_thread, small_memory, segments, crowded, scan};
+    return {
+        index("deletions, one thread", 1, source::deletions),
+        small_memory,
+        index("three pieces, keys of one", 2, source::pieces, {3, 1}),
+        index("four pieces, keys of two, hot values from 2 accounts", 3, source::pieces, {4, 2}, 2),
+        index("five pieces, keys of three, hot values from 3 accounts", 2, source::pieces, {5, 3},
+              3),
+        index("eight pieces, keys of one, hot values from 2 accounts", 3, source::pieces, {8, 1},
+              2),
+        index("as the costs choose, hot values from 4 accounts", 2, source::chosen, {}, 4),
+        index("as the costs choose", 1, source::chosen),
+        scan,
+    };
 }
 
 struct differential_case {
@@ -209,7 +238,11 @@ INSTANTIATE_TEST_SUITE_P(
                       differential_case{3, 1200, 300}, differential_case{3, 250, 1000},
                       differential_case{4, 1200, 300}, differential_case{4, 250, 1000},
                       differential_case{5, 200, 100}, differential_case{5, 80, 200},
-                      differential_case{6, 400, 120}, differential_case{6, 120, 300}));
+                      differential_case{6, 400, 120}, differential_case{6, 120, 300},
+                      differential_case{7, 1200, 300}, differential_case{7, 250, 600},
+                      differential_case{8, 1200, 300}, differential_case{8, 250, 600},
+                      differential_case{9, 600, 200}, differential_case{9, 150, 300},
+                      differential_case{10, 1200, 300}, differential_case{10, 250, 1000}));
 
 }  // namespace
 }  // namespace quillmere

@@ -5,6 +5,7 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/reconcile/reference/levenshtein.hpp"
@@ -80,12 +81,55 @@ TEST(find_best_matches, an_account_in_the_database_is_its_own_match) {
     const std::vector<std::string_view> queries{"AB12CD34", "ABCDEFGHIJ"};
     ASSERT_EQ(find_best_match_position_plain(queries[0], database), 1u);
     ASSERT_EQ(find_best_match_position_plain(queries[1], database), 3u);
-    for (const auto method : {match_options::method::scan, match_options::method::index}) {
+    using source = match_options::source;
+    for (const auto candidates : {source::deletions, source::pieces}) {
         match_options options;
-        options.how = method;
-        options.longest_joined = 8;  // the second query goes through the segment index
+        options.how = match_options::method::index;
+        options.candidates = candidates;
         EXPECT_EQ(find_best_matches(queries, database, options), (std::vector<std::size_t>{1, 3}));
     }
+    match_options scan;
+    scan.how = match_options::method::scan;
+    EXPECT_EQ(find_best_matches(queries, database, scan), (std::vector<std::size_t>{1, 3}));
+}
+
+// The programs never pass an empty database account, but the matcher takes any list: the empty
+// account is one code point from every one-character query, and the plain answer for it.
+TEST(find_best_matches, an_empty_database_account_is_measured_like_any_other) {
+    const packed_accounts database{"", "b", "bc"};
+    const std::vector<std::string_view> queries{"a", "b", "", "ab"};
+    std::vector<std::size_t> plain;
+    for (std::string_view query : queries) {
+        plain.push_back(find_best_match_position_plain(query, database));
+    }
+    ASSERT_EQ(plain, (std::vector<std::size_t>{0, 1, no_match, 1}));
+    using source = match_options::source;
+    for (const auto candidates : {source::chosen, source::deletions, source::pieces}) {
+        match_options options;
+        options.how = match_options::method::index;
+        options.candidates = candidates;
+        options.shape = {2, 1};
+        EXPECT_EQ(find_best_matches(queries, database, options), plain);
+    }
+    match_options scan;
+    scan.how = match_options::method::scan;
+    EXPECT_EQ(find_best_matches(queries, database, scan), plain);
+}
+
+// The scan, the deletion join and the piece indexes (of two pieces where they fit).
+std::vector<match_options> every_way() {
+    using method = match_options::method;
+    using source = match_options::source;
+    std::vector<match_options> ways;
+    for (const auto& [how, candidates] :
+         {std::pair{method::scan, source::chosen}, std::pair{method::index, source::deletions},
+          std::pair{method::index, source::pieces}}) {
+        match_options& options = ways.emplace_back();
+        options.how = how;
+        options.candidates = candidates;
+        options.shape = {2, 1};
+    }
+    return ways;
 }
 
 // The equally near alternatives, known by hand, by every path and by the plain procedure.
@@ -110,16 +154,26 @@ TEST(find_best_matches, counts_and_lists_the_equally_near_alternatives) {
         plain.query = static_cast<std::uint32_t>(q);
         EXPECT_EQ(plain, expected[q]) << queries[q];
     }
-    for (const auto method : {match_options::method::scan, match_options::method::index}) {
-        for (const std::size_t longest_joined : {64, 8}) {
-            match_options options;
-            options.how = method;
-            options.longest_joined = longest_joined;
-            alternatives_list alternatives;
-            EXPECT_EQ(find_best_matches(queries, database, options, &alternatives),
-                      (std::vector<std::size_t>{0, 4, no_match, 12}));
-            EXPECT_EQ(alternatives, expected);
-        }
+    for (const match_options& options : every_way()) {
+        alternatives_list alternatives;
+        EXPECT_EQ(find_best_matches(queries, database, options, &alternatives),
+                  (std::vector<std::size_t>{0, 4, no_match, 12}));
+        EXPECT_EQ(alternatives, expected);
+    }
+}
+
+// The programs never hold the same database account twice, but the matcher takes any list: a
+// query that is an account held twice ties at distance 0, as the plain procedure counts it.
+TEST(find_best_matches, an_account_held_twice_ties_at_distance_zero) {
+    const packed_accounts database{"13800138001", "13800138000", "13800138000"};
+    const std::vector<std::string_view> queries{"13800138000"};
+    equal_alternatives plain = find_equal_alternatives_plain(queries[0], database);
+    ASSERT_EQ(plain, (equal_alternatives{0, 1, {2, 0, 0, 0, 0}}));
+    for (const match_options& options : every_way()) {
+        alternatives_list alternatives;
+        EXPECT_EQ(find_best_matches(queries, database, options, &alternatives),
+                  std::vector<std::size_t>{1});
+        EXPECT_EQ(alternatives, alternatives_list{plain});
     }
 }
 

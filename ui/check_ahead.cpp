@@ -1,0 +1,89 @@
+#include "ui/check_ahead.hpp"
+
+#include <utility>
+
+namespace quillmere::ui {
+namespace {
+
+// The lists of `state` and what the check reads beside them; not its rows, which a copy would
+// keep alive.
+std::unique_ptr<const app_state> copy_lists(const app_state& state) {
+    auto lists = std::make_unique<app_state>(state);
+    lists->all_rows = std::make_shared<std::vector<result_row>>();
+    lists->all_sources = std::make_shared<const check_sources>();
+    return lists;
+}
+
+// Whether a check of `lists` gives the rows and sources a check of `state` would.
+bool same_lists(const app_state* lists, const app_state& state) {
+    return lists != nullptr && lists->client_origins == state.client_origins &&
+           lists->database_accounts == state.database_accounts &&
+           lists->client_accounts == state.client_accounts &&
+           lists->database_origins.first_lines == state.database_origins.first_lines;
+}
+
+}  // namespace
+
+check_ahead::~check_ahead() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    if (worker_.joinable()) worker_.join();
+}
+
+void check_ahead::start(const app_state& state) {
+    try {
+        std::unique_ptr<const app_state> lists = copy_lists(state);
+        const std::lock_guard lock(mutex_);
+        if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
+        asked_ = std::move(lists);
+    } catch (...) {
+        // The import that asked has worked: the press will check as it always did.
+        return;
+    }
+    changed_.notify_all();
+}
+
+std::optional<check_outcome> check_ahead::take(const app_state& state) {
+    std::unique_lock lock(mutex_);
+    // The copy is found once; from there on it is followed by its address, which stays while
+    // this thread, the only one that asks for checks, waits here.
+    const app_state* lists = nullptr;
+    for (const app_state* copy : {asked_.get(), checking_.get(), checked_.get()}) {
+        if (same_lists(copy, state)) {
+            lists = copy;
+            break;
+        }
+    }
+    if (lists == nullptr) return std::nullopt;
+    changed_.wait(lock, [&] { return asked_.get() != lists && checking_.get() != lists; });
+    if (checked_.get() != lists || !outcome_) return std::nullopt;
+    std::optional<check_outcome> outcome = std::move(outcome_);
+    outcome_.reset();
+    checked_.reset();
+    return outcome;
+}
+
+void check_ahead::work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return stopping_ || asked_ != nullptr; });
+        if (stopping_) return;
+        checking_ = std::move(asked_);
+        lock.unlock();
+        std::optional<check_outcome> outcome;
+        try {
+            outcome = check_lists(*checking_);
+        } catch (...) {
+            // Not the operator's failure yet: the press checks again and reports its own.
+        }
+        lock.lock();
+        checked_ = std::move(checking_);
+        outcome_ = std::move(outcome);
+        changed_.notify_all();
+    }
+}
+
+}  // namespace quillmere::ui
