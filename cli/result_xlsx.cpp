@@ -122,7 +122,7 @@ struct row_formats {
         }
     }
 
-    lxw_format* of(row_status status) const { return by_status[status]; }
+    lxw_format* of(row_status status) const { return by_status[status_index(status)]; }
 
     lxw_format* heading;
     std::array<lxw_format*, status_looks.size()> by_status{};

@@ -38,7 +38,7 @@ QVariant status_background(row_status status) {
         }
         return made;
     }();
-    return brushes[status];
+    return brushes[status_index(status)];
 }
 
 // Code point positions as positions in the UTF-16 `text`.

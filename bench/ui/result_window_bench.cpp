@@ -90,7 +90,6 @@ void fill_state(app_state& state, std::size_t rows) {
             row.db_account = account;
             row.client_account = account;
             row.status = row_status::correct;
-            row.suggestion_note = texts::note_correct;
             row.final_account = account;
         } else if (kind < 9) {
             row.db_account = account;
@@ -98,13 +97,11 @@ void fill_state(app_state& state, std::size_t rows) {
             row.client_account = account;
             row.status = row_status::suspect;
             row.error_type = kind == 7 ? texts::error_one_wrong : texts::error_two_wrong;
-            row.suggestion_note = texts::note_suspect;
             row.final_account = row.db_account;
         } else {
             row.client_account = "99" + digits(random, 17);
             row.status = row_status::missing;
             row.error_type = texts::error_no_match;
-            row.suggestion_note = texts::note_missing;
         }
         state.client_accounts.push_back(row.client_account);
         state.all_rows->push_back(std::move(row));

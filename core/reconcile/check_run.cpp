@@ -19,22 +19,19 @@ namespace {
 void make_correct(result_row& row) {
     row.db_account = row.client_account;
     row.final_account = row.client_account;
-    row.status = texts::status_correct;
-    row.suggestion_note = texts::note_correct;
+    row.status = row_status::correct;
 }
 
 void make_suspect(result_row& row, std::string_view proposal) {
     row.error_type = guess_error_type(row.client_account, proposal);
     row.db_account = proposal;
     row.final_account = proposal;
-    row.status = texts::status_suspect;
-    row.suggestion_note = texts::note_suspect;
+    row.status = row_status::suspect;
 }
 
 void make_missing(result_row& row) {
-    row.status = texts::status_missing;
+    row.status = row_status::missing;
     row.error_type = texts::error_no_match;
-    row.suggestion_note = texts::note_missing;
 }
 
 // Cleaning and building rows are cheap per account: split only lists long enough to pay for a
@@ -67,30 +64,18 @@ std::string_view guess_error_type(std::string_view client_account, std::string_v
     return texts::error_length;
 }
 
-result_row classify_account(std::string_view account, const packed_accounts& correct_accounts,
-                            const account_positions& correct_set) {
-    result_row row;
-    row.client_account = normalize_account(account);
-    if (correct_set.contains(correct_accounts, row.client_account)) {
-        make_correct(row);
-        return row;
-    }
-    const std::string proposal = find_best_match(row.client_account, correct_accounts);
-    if (!proposal.empty()) {
-        make_suspect(row, proposal);
-    } else {
-        make_missing(row);
-    }
-    return row;
+result_row classify_account(std::string_view account, const packed_accounts& database_accounts,
+                            const account_positions& database_set) {
+    return std::move(check_accounts(database_accounts, database_set, {account}, 1).front());
 }
 
-std::vector<result_row> check_accounts(const packed_accounts& correct_accounts,
-                                       const account_positions& correct_set,
+std::vector<result_row> check_accounts(const packed_accounts& database_accounts,
+                                       const account_positions& database_set,
                                        const packed_accounts& client_accounts, std::size_t threads,
                                        check_details* details) {
     threads = worker_count(threads);
     const std::size_t count = client_accounts.size();
-    // The rows are the largest thing a check makes (about 150 bytes an account): their memory is
+    // The rows are the largest thing a check makes (about 130 bytes an account): their memory is
     // asked for in large pages, and accounts are cleaned straight into them rather than into a
     // list that would only be copied.
     std::vector<result_row> rows;
@@ -110,12 +95,12 @@ std::vector<result_row> check_accounts(const packed_accounts& correct_accounts,
                 row.id = i;
                 row.client_account = normalize_account(client_accounts[i]);
                 hashes[i - first] = account_positions::hash(row.client_account);
-                correct_set.prefetch(hashes[i - first]);
+                database_set.prefetch(hashes[i - first]);
             }
             for (std::size_t i = first; i < last; ++i) {
                 result_row& row = rows[i];
                 const std::size_t found =
-                    correct_set.find(correct_accounts, row.client_account, hashes[i - first]);
+                    database_set.find(database_accounts, row.client_account, hashes[i - first]);
                 if (found == account_positions::npos) continue;
                 make_correct(row);
                 if (details != nullptr) {
@@ -128,7 +113,7 @@ std::vector<result_row> check_accounts(const packed_accounts& correct_accounts,
     std::vector<std::size_t> open_rows;
     std::vector<std::string_view> queries;
     for (std::size_t i = 0; i < count; ++i) {
-        if (rows[i].status.empty()) {
+        if (rows[i].status == row_status::none) {
             open_rows.push_back(i);
             queries.push_back(rows[i].client_account);
         }
@@ -136,7 +121,7 @@ std::vector<result_row> check_accounts(const packed_accounts& correct_accounts,
     match_options options;
     options.threads = threads;
     const std::vector<std::size_t> matches = find_best_matches(
-        queries, correct_accounts, options, details ? &details->alternatives : nullptr);
+        queries, database_accounts, options, details ? &details->alternatives : nullptr);
     if (details != nullptr) {
         for (equal_alternatives& a : details->alternatives) {
             a.query = static_cast<std::uint32_t>(open_rows[a.query]);
@@ -147,7 +132,7 @@ std::vector<result_row> check_accounts(const packed_accounts& correct_accounts,
         for (std::size_t q = begin; q < end; ++q) {
             result_row& row = rows[open_rows[q]];
             if (matches[q] != no_match) {
-                make_suspect(row, correct_accounts[matches[q]]);
+                make_suspect(row, database_accounts[matches[q]]);
                 if (details != nullptr) {
                     details->database_positions[open_rows[q]] =
                         static_cast<std::uint32_t>(matches[q]);

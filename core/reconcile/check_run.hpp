@@ -16,11 +16,12 @@ namespace quillmere {
 // (texts::error_*). Lengths count code points; the distance matters only for equal lengths.
 std::string_view guess_error_type(std::string_view client_account, std::string_view proposal);
 
-// The row for one client account (its id left at 0): cleaned once more, then correct if the
-// database (`correct_set` over `correct_accounts`) holds it, a suspected error if a database
-// account lies near enough, else missing.
-result_row classify_account(std::string_view account, const packed_accounts& correct_accounts,
-                            const account_positions& correct_set);
+// The row for one client account (its id 0): check_accounts on a client list of that account
+// alone, so the single and the bulk check cannot disagree. The account is cleaned once more,
+// then correct if the database (`database_set` over `database_accounts`) holds it, a suspected
+// error if a database account lies near enough, else missing.
+result_row classify_account(std::string_view account, const packed_accounts& database_accounts,
+                            const account_positions& database_set);
 
 // What a check finds out beside its rows, for the operator's questions about them; the search
 // has it at hand, where finding it again from the rows would cost a lookup per row.
@@ -32,12 +33,11 @@ struct check_details {
     alternatives_list alternatives;
 };
 
-// One row per client account, in client order, id = position: exactly the rows
-// classify_account gives, computed in bulk on `threads` threads (0: one per core); the thread
-// count never changes the rows. Nothing is changed, so a check that fails leaves every earlier
-// row as it was. With `details`, also those.
-std::vector<result_row> check_accounts(const packed_accounts& correct_accounts,
-                                       const account_positions& correct_set,
+// One row per client account, in client order, id = position, computed on `threads` threads
+// (0: one per core); the thread count never changes the rows. Nothing is changed, so a check
+// that fails leaves every earlier row as it was. With `details`, also those.
+std::vector<result_row> check_accounts(const packed_accounts& database_accounts,
+                                       const account_positions& database_set,
                                        const packed_accounts& client_accounts,
                                        std::size_t threads = 0, check_details* details = nullptr);
 

@@ -75,13 +75,13 @@ class length_set {
 }  // namespace
 
 std::vector<std::size_t> find_best_matches(const std::vector<std::string_view>& queries,
-                                           const packed_accounts& correct_accounts,
+                                           const packed_accounts& database_accounts,
                                            const match_options& options,
                                            alternatives_list* alternatives) {
-    if (correct_accounts.size() >= UINT32_MAX) throw std::length_error("database list too long");
+    if (database_accounts.size() >= UINT32_MAX) throw std::length_error("database list too long");
     if (queries.size() >= UINT32_MAX) throw std::length_error("client list too long");
     const std::size_t threads = worker_count(options.threads);
-    account_texts accounts{correct_accounts, measure_lengths(correct_accounts, threads)};
+    account_texts accounts{database_accounts, measure_lengths(database_accounts, threads)};
     copy_into_slots(accounts);
 
     // A query that no database account comes within one code point of has no match: measuring
@@ -133,9 +133,9 @@ std::vector<std::size_t> find_best_matches(const std::vector<std::string_view>& 
     return positions;
 }
 
-std::string find_best_match(std::string_view acc, const packed_accounts& correct_accounts) {
-    const std::size_t pos = find_best_matches({acc}, correct_accounts).front();
-    return pos == no_match ? std::string() : std::string(correct_accounts[pos]);
+std::string find_best_match(std::string_view acc, const packed_accounts& database_accounts) {
+    const std::size_t pos = find_best_matches({acc}, database_accounts).front();
+    return pos == no_match ? std::string() : std::string(database_accounts[pos]);
 }
 
 }  // namespace quillmere

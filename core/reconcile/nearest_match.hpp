@@ -16,10 +16,10 @@ namespace quillmere {
 // length is within one code point of acc's, the one at the smallest Levenshtein distance, the
 // first in list order among equals, accepted only within match_limit. Empty when none is. The
 // empty text is no account and matches nothing.
-std::string find_best_match(std::string_view acc, const packed_accounts& correct_accounts);
+std::string find_best_match(std::string_view acc, const packed_accounts& database_accounts);
 
 // find_best_match for many client accounts at once: for each query, the position of its match
-// in correct_accounts, or no_match. Exactly the plain procedure's answers
+// in database_accounts, or no_match. Exactly the plain procedure's answers
 // (reference/plain_match.hpp), found by an index instead of measuring every candidate (see
 // match_options). Accounts are well-formed UTF-8, as cleaned accounts are. The programs never
 // hold an empty database account, but one is measured like any other (one edit from every
@@ -28,7 +28,7 @@ std::string find_best_match(std::string_view acc, const packed_accounts& correct
 // With `alternatives`, also the equally near alternatives of every query that has a match, by
 // query (positions in `queries`), exactly as the plain procedure finds them.
 std::vector<std::size_t> find_best_matches(const std::vector<std::string_view>& queries,
-                                           const packed_accounts& correct_accounts,
+                                           const packed_accounts& database_accounts,
                                            const match_options& options = {},
                                            alternatives_list* alternatives = nullptr);
 

@@ -14,13 +14,10 @@ namespace quillmere {
 struct result_row {
     std::string db_account;      // the matching or proposed database account; empty if none
     std::string client_account;  // the client account, cleaned
-    row_status status;
+    row_status status = row_status::none;
     std::string_view error_type;  // texts::error_*; empty for a correct row
-    // The note of the status, as the check still sets it; what every output shows is the
-    // status table's note (look_of), and this field goes with the second step of issue 19.
-    std::string_view suggestion_note;
-    std::string final_account;  // what the operator takes away; editable
-    std::size_t id = 0;         // position of the client account in the client list
+    std::string final_account;    // what the operator takes away; editable
+    std::size_t id = 0;           // position of the client account in the client list
 };
 
 // The six fields the table and the texts show, in column order.

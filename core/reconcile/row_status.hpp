@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -8,21 +9,11 @@ namespace quillmere {
 
 // What a check says of one client account: the database holds it (correct), holds an account
 // near enough to propose (suspect), or holds none (missing). `none` only while the check has
-// not decided yet. A class around the enum only for empty(), which the bulk check asks of the
-// rows it has not classified yet; everything else compares and switches on the values.
-class row_status {
-  public:
-    enum value : std::uint8_t { none, correct, suspect, missing };
+// not decided yet.
+enum class row_status : std::uint8_t { none, correct, suspect, missing };
 
-    constexpr row_status() = default;
-    constexpr row_status(value v) : value_(v) {}
-    constexpr operator value() const { return value_; }
-
-    constexpr bool empty() const { return value_ == none; }
-
-  private:
-    value value_ = none;
-};
+// The position of `status` in status_looks and in the tables built beside it.
+constexpr std::size_t status_index(row_status status) { return static_cast<std::size_t>(status); }
 
 // How the operator sees a status: its text (the 核对状态 column, the status filter, the
 // clipboard texts and the result files), the note every row of it carries (the 建议说明
@@ -33,7 +24,7 @@ struct status_look {
     std::uint32_t colour;
 };
 
-// By row_status::value. A row is shown only once the check has decided it.
+// By status_index. A row is shown only once the check has decided it.
 inline constexpr std::array<status_look, 4> status_looks{{
     {"", "", 0xFFFFFF},                                      // none
     {"正确", "完全一致", 0xD9F7D9},                          // light green
@@ -41,6 +32,8 @@ inline constexpr std::array<status_look, 4> status_looks{{
     {"数据库无此账户", "数据库中未找到可用匹配", 0xFFD6D6},  // light red
 }};
 
-constexpr const status_look& look_of(row_status status) { return status_looks[status]; }
+constexpr const status_look& look_of(row_status status) {
+    return status_looks[status_index(status)];
+}
 
 }  // namespace quillmere

@@ -22,14 +22,4 @@ inline constexpr std::string_view error_one_extra = "多一位";
 inline constexpr std::string_view error_length = "长度异常";
 inline constexpr std::string_view error_no_match = "无法匹配";
 
-// The statuses and their notes under the names the matching engine's row building
-// (check_run.cpp) still gives them; it moves to row_status and the status table in the second
-// step of issue 19, and these go.
-inline constexpr row_status status_correct = row_status::correct;
-inline constexpr row_status status_suspect = row_status::suspect;
-inline constexpr row_status status_missing = row_status::missing;
-inline constexpr std::string_view note_correct = look_of(row_status::correct).note;
-inline constexpr std::string_view note_suspect = look_of(row_status::suspect).note;
-inline constexpr std::string_view note_missing = look_of(row_status::missing).note;
-
 }  // namespace quillmere::texts

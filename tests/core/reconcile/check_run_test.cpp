@@ -82,7 +82,7 @@ TEST(classify_account, the_three_kinds_of_row) {
     EXPECT_EQ(correct.db_account, "AB12CD34");
     EXPECT_EQ(correct.status, row_status::correct);
     EXPECT_EQ(correct.error_type, "");
-    EXPECT_EQ(correct.suggestion_note, texts::note_correct);
+    EXPECT_EQ(fields_of(correct)[4], look_of(row_status::correct).note);
     EXPECT_EQ(correct.final_account, "AB12CD34");
 
     const result_row suspect = db.classify("AB12CD35");
@@ -90,7 +90,7 @@ TEST(classify_account, the_three_kinds_of_row) {
     EXPECT_EQ(suspect.client_account, "AB12CD35");
     EXPECT_EQ(suspect.status, row_status::suspect);
     EXPECT_EQ(suspect.error_type, texts::error_one_wrong);
-    EXPECT_EQ(suspect.suggestion_note, texts::note_suspect);
+    EXPECT_EQ(fields_of(suspect)[4], look_of(row_status::suspect).note);
     EXPECT_EQ(suspect.final_account, "AB12CD34");
     EXPECT_EQ(db.classify("AB12CD3").error_type, texts::error_one_missing);
     EXPECT_EQ(db.classify("AB12CD345").error_type, texts::error_one_extra);
@@ -100,7 +100,7 @@ TEST(classify_account, the_three_kinds_of_row) {
     EXPECT_EQ(missing.client_account, "ZZ99");
     EXPECT_EQ(missing.status, row_status::missing);
     EXPECT_EQ(missing.error_type, texts::error_no_match);
-    EXPECT_EQ(missing.suggestion_note, texts::note_missing);
+    EXPECT_EQ(fields_of(missing)[4], look_of(row_status::missing).note);
     EXPECT_EQ(missing.final_account, "");
 }
 
@@ -181,8 +181,8 @@ TEST(check_accounts, the_thread_count_never_changes_the_rows) {
     const std::vector<result_row> several = db.check(client, 3);
     ASSERT_EQ(one.size(), several.size());
     const auto fields = [](const result_row& r) {
-        return std::tie(r.db_account, r.client_account, r.status, r.error_type, r.suggestion_note,
-                        r.final_account, r.id);
+        return std::tie(r.db_account, r.client_account, r.status, r.error_type, r.final_account,
+                        r.id);
     };
     std::size_t suspects = 0;
     for (std::size_t i = 0; i < one.size(); ++i) {
