@@ -15,9 +15,11 @@ inline std::size_t worker_count(std::size_t requested) {
     return std::max<std::size_t>(std::thread::hardware_concurrency(), 1);
 }
 
-// A seam for tests: when set, every worker of run_workers calls it with its index before its
-// work, so a test can make one worker throw without exhausting memory. The program never sets it.
-inline std::atomic<void (*)(std::size_t)> worker_fault_for_tests{nullptr};
+// Called by every worker of run_workers with its index before its work. The programs link the
+// version that does nothing (worker_start.cpp); the tests link one through which a test makes a
+// chosen worker throw without exhausting memory (tests/support/worker_fault.cpp), so the seam
+// is never part of a program.
+void worker_starting(std::size_t worker);
 
 // Runs work(worker) once for each worker in [0, workers), the first on the calling thread.
 // An exception thrown by any worker (out of memory, an ICU failure) must not reach
@@ -28,7 +30,7 @@ void run_workers(std::size_t workers, Work work) {
     std::vector<std::exception_ptr> failures(std::max<std::size_t>(workers, 1));
     auto guarded = [&failures, &work](std::size_t w) {
         try {
-            if (auto* fault = worker_fault_for_tests.load(std::memory_order_relaxed)) fault(w);
+            worker_starting(w);
             work(w);
         } catch (...) {
             failures[w] = std::current_exception();

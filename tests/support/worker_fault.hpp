@@ -1,10 +1,17 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 
 #include "core/reconcile/parallel.hpp"
 
-namespace quillmere::testing {
+namespace quillmere {
+
+// When set, every worker of run_workers calls it with its index before its work (the tests'
+// worker_starting, linked into the tests only).
+extern std::atomic<void (*)(std::size_t)> worker_fault_for_tests;
+
+namespace testing {
 
 // Makes every worker of the checks run while it lives call `fault`, and always clears the seam
 // again, also when an assertion ends the test early.
@@ -16,4 +23,5 @@ class worker_fault {
     worker_fault& operator=(const worker_fault&) = delete;
 };
 
-}  // namespace quillmere::testing
+}  // namespace testing
+}  // namespace quillmere

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "tests/support/worker_fault.hpp"
+
 namespace quillmere {
 namespace {
 

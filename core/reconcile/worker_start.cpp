@@ -1,0 +1,7 @@
+#include "core/reconcile/parallel.hpp"
+
+namespace quillmere {
+
+void worker_starting(std::size_t) {}
+
+}  // namespace quillmere
