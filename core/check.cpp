@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/reconcile/check_run.hpp"
+#include "core/reconcile/classify.hpp"
 #include "core/reconcile/result_rules.hpp"
 
 namespace quillmere {

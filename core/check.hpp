@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/app_state.hpp"
-#include "core/reconcile/check_run.hpp"
+#include "core/reconcile/classify.hpp"
 #include "core/reconcile/result_row.hpp"
 
 // The check as the program runs it on its one state. The reconcile layer works on the two

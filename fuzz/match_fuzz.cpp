@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "core/accounts/utf8.hpp"
-#include "core/reconcile/nearest_match.hpp"
+#include "core/reconcile/match/nearest_match.hpp"
 #include "core/reconcile/reference/plain_match.hpp"
 
 namespace {

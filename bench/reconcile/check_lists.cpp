@@ -20,7 +20,7 @@
 #include "core/accounts/load_accounts.hpp"
 #include "core/app_state.hpp"
 #include "core/check.hpp"
-#include "core/reconcile/nearest_match.hpp"
+#include "core/reconcile/match/nearest_match.hpp"
 #include "core/reconcile/parallel.hpp"
 #include "core/reconcile/reference/plain_match.hpp"
 #include "core/reconcile/result_rules.hpp"

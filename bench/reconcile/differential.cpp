@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bench/reconcile/workloads.hpp"
-#include "core/reconcile/nearest_match.hpp"
+#include "core/reconcile/match/nearest_match.hpp"
 #include "core/reconcile/parallel.hpp"
 #include "core/reconcile/reference/plain_match.hpp"
 

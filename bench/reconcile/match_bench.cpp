@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "bench/reconcile/workloads.hpp"
-#include "core/reconcile/bounded_distance.hpp"
-#include "core/reconcile/deletion_variants.hpp"
-#include "core/reconcile/nearest_match.hpp"
+#include "core/reconcile/match/bounded_distance.hpp"
+#include "core/reconcile/match/deletion_variants.hpp"
+#include "core/reconcile/match/nearest_match.hpp"
 #include "core/reconcile/reference/levenshtein.hpp"
 
 namespace quillmere {

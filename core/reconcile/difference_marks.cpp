@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "core/reconcile/account_texts.hpp"
+#include "core/reconcile/match/account_texts.hpp"
 
 namespace quillmere {
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/accounts/packed_accounts.hpp"
-#include "core/reconcile/equal_matches.hpp"
-#include "core/reconcile/match_rules.hpp"
+#include "core/reconcile/match/equal_matches.hpp"
+#include "core/reconcile/match/match_rules.hpp"
 
 // The nearest match by the plain procedure, kept apart from the fast search it checks: every
 // database account in the length window measured with the full table, the first in database

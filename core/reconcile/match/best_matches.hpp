@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/reconcile/account_texts.hpp"
-#include "core/reconcile/equal_matches.hpp"
+#include "core/reconcile/match/account_texts.hpp"
+#include "core/reconcile/match/equal_matches.hpp"
 
 namespace quillmere {
 

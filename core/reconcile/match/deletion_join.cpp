@@ -1,14 +1,14 @@
-#include "core/reconcile/deletion_join.hpp"
+#include "core/reconcile/match/deletion_join.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
 
-#include "core/reconcile/cache_warming.hpp"
-#include "core/reconcile/deletion_variants.hpp"
+#include "core/reconcile/match/cache_warming.hpp"
+#include "core/reconcile/match/deletion_variants.hpp"
+#include "core/reconcile/match/partition_starts.hpp"
 #include "core/reconcile/parallel.hpp"
-#include "core/reconcile/partition_starts.hpp"
 
 namespace quillmere {
 namespace {

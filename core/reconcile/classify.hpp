@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/accounts/account_positions.hpp"
-#include "core/reconcile/equal_matches.hpp"
+#include "core/reconcile/match/equal_matches.hpp"
 #include "core/reconcile/result_row.hpp"
 
 namespace quillmere {

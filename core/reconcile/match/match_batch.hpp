@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/reconcile/account_texts.hpp"
-#include "core/reconcile/best_matches.hpp"
-#include "core/reconcile/match_options.hpp"
+#include "core/reconcile/match/account_texts.hpp"
+#include "core/reconcile/match/best_matches.hpp"
+#include "core/reconcile/match/match_options.hpp"
 
 namespace quillmere {
 

@@ -1,4 +1,4 @@
-#include "core/reconcile/bounded_distance.hpp"
+#include "core/reconcile/match/bounded_distance.hpp"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/reconcile/polynomial_hash.hpp"
+#include "core/reconcile/match/polynomial_hash.hpp"
 
 // The deletion neighbourhood of an account: every text that deleting at most k code points
 // gives. Two texts within Levenshtein distance k share at least one such text when both sides

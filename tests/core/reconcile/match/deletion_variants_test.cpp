@@ -1,4 +1,4 @@
-#include "core/reconcile/deletion_variants.hpp"
+#include "core/reconcile/match/deletion_variants.hpp"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include <span>
 #include <vector>
 
-#include "core/reconcile/account_texts.hpp"
-#include "core/reconcile/uninitialized_vector.hpp"
+#include "core/reconcile/match/account_texts.hpp"
+#include "core/reconcile/match/uninitialized_vector.hpp"
 
 namespace quillmere {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/accounts/packed_accounts.hpp"
-#include "core/reconcile/cache_warming.hpp"
-#include "core/reconcile/uninitialized_vector.hpp"
+#include "core/reconcile/match/cache_warming.hpp"
+#include "core/reconcile/match/uninitialized_vector.hpp"
 
 namespace quillmere {
 

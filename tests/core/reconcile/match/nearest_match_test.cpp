@@ -1,4 +1,4 @@
-#include "core/reconcile/nearest_match.hpp"
+#include "core/reconcile/match/nearest_match.hpp"
 #include "core/reconcile/reference/plain_match.hpp"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/reconcile/prepared_query.hpp"
+#include "core/reconcile/match/prepared_query.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/reconcile/piece_index.hpp"
+#include "core/reconcile/match/piece_index.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/accounts/utf8.hpp"
-#include "core/reconcile/match_plan.hpp"
+#include "core/reconcile/match/match_plan.hpp"
 #include "core/reconcile/reference/levenshtein.hpp"
 
 namespace quillmere {

@@ -1,4 +1,4 @@
-#include "core/reconcile/piece_index.hpp"
+#include "core/reconcile/match/piece_index.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <unordered_map>
 
-#include "core/reconcile/cache_warming.hpp"
+#include "core/reconcile/match/cache_warming.hpp"
 
 namespace quillmere {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/reconcile/deletion_join.hpp"
+#include "core/reconcile/match/deletion_join.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-#include "core/reconcile/deletion_join.hpp"
-#include "core/reconcile/piece_index.hpp"
+#include "core/reconcile/match/deletion_join.hpp"
+#include "core/reconcile/match/piece_index.hpp"
 
 namespace quillmere {
 

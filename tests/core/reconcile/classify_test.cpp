@@ -1,4 +1,4 @@
-#include "core/reconcile/check_run.hpp"
+#include "core/reconcile/classify.hpp"
 
 #include <gtest/gtest.h>
 

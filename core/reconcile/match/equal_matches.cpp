@@ -1,9 +1,9 @@
-#include "core/reconcile/equal_matches.hpp"
+#include "core/reconcile/match/equal_matches.hpp"
 
 #include <algorithm>
 
-#include "core/reconcile/best_matches.hpp"
-#include "core/reconcile/match_rules.hpp"
+#include "core/reconcile/match/best_matches.hpp"
+#include "core/reconcile/match/match_rules.hpp"
 #include "core/reconcile/parallel.hpp"
 
 namespace quillmere {

@@ -1,4 +1,4 @@
-#include "core/reconcile/account_texts.hpp"
+#include "core/reconcile/match/account_texts.hpp"
 
 #include <algorithm>
 

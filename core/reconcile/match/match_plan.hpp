@@ -8,9 +8,9 @@
 #include <tuple>
 #include <vector>
 
-#include "core/reconcile/account_texts.hpp"
-#include "core/reconcile/match_options.hpp"
-#include "core/reconcile/piece_index.hpp"
+#include "core/reconcile/match/account_texts.hpp"
+#include "core/reconcile/match/match_options.hpp"
+#include "core/reconcile/match/piece_index.hpp"
 
 namespace quillmere {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/accounts/packed_accounts.hpp"
-#include "core/reconcile/equal_matches.hpp"
-#include "core/reconcile/match_options.hpp"
-#include "core/reconcile/match_rules.hpp"
+#include "core/reconcile/match/equal_matches.hpp"
+#include "core/reconcile/match/match_options.hpp"
+#include "core/reconcile/match/match_rules.hpp"
 
 namespace quillmere {
 

@@ -1,4 +1,4 @@
-#include "core/reconcile/match_plan.hpp"
+#include "core/reconcile/match/match_plan.hpp"
 
 #include <algorithm>
 #include <map>
@@ -8,8 +8,8 @@
 #include <tuple>
 #include <utility>
 
-#include "core/reconcile/deletion_variants.hpp"
-#include "core/reconcile/match_rules.hpp"
+#include "core/reconcile/match/deletion_variants.hpp"
+#include "core/reconcile/match/match_rules.hpp"
 
 namespace quillmere {
 namespace {

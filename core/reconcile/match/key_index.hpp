@@ -7,9 +7,9 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/reconcile/match/partition_starts.hpp"
+#include "core/reconcile/match/uninitialized_vector.hpp"
 #include "core/reconcile/parallel.hpp"
-#include "core/reconcile/partition_starts.hpp"
-#include "core/reconcile/uninitialized_vector.hpp"
 
 namespace quillmere {
 

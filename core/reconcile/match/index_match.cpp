@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "core/reconcile/bounded_distance.hpp"
-#include "core/reconcile/cache_warming.hpp"
-#include "core/reconcile/deletion_join.hpp"
-#include "core/reconcile/deletion_variants.hpp"
-#include "core/reconcile/match_batch.hpp"
-#include "core/reconcile/match_plan.hpp"
-#include "core/reconcile/nearest_match.hpp"
+#include "core/reconcile/match/bounded_distance.hpp"
+#include "core/reconcile/match/cache_warming.hpp"
+#include "core/reconcile/match/deletion_join.hpp"
+#include "core/reconcile/match/deletion_variants.hpp"
+#include "core/reconcile/match/match_batch.hpp"
+#include "core/reconcile/match/match_plan.hpp"
+#include "core/reconcile/match/nearest_match.hpp"
+#include "core/reconcile/match/piece_index.hpp"
+#include "core/reconcile/match/prepared_query.hpp"
 #include "core/reconcile/parallel.hpp"
-#include "core/reconcile/piece_index.hpp"
-#include "core/reconcile/prepared_query.hpp"
 
 namespace quillmere {
 namespace {

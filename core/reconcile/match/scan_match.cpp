@@ -1,5 +1,5 @@
-#include "core/reconcile/match_batch.hpp"
-#include "core/reconcile/nearest_match.hpp"
+#include "core/reconcile/match/match_batch.hpp"
+#include "core/reconcile/match/nearest_match.hpp"
 #include "core/reconcile/parallel.hpp"
 
 namespace quillmere {

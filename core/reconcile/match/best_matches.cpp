@@ -1,7 +1,7 @@
-#include "core/reconcile/best_matches.hpp"
+#include "core/reconcile/match/best_matches.hpp"
 
-#include "core/reconcile/bounded_distance.hpp"
-#include "core/reconcile/match_rules.hpp"
+#include "core/reconcile/match/bounded_distance.hpp"
+#include "core/reconcile/match/match_rules.hpp"
 
 namespace quillmere {
 

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/reconcile/account_texts.hpp"
-#include "core/reconcile/key_index.hpp"
-#include "core/reconcile/polynomial_hash.hpp"
+#include "core/reconcile/match/account_texts.hpp"
+#include "core/reconcile/match/key_index.hpp"
+#include "core/reconcile/match/polynomial_hash.hpp"
 
 // Candidates by the pigeonhole principle. Cut the accounts of one length into m pieces: k edits
 // break at most k of them, so any text within distance k of an account holds at least m - k of

@@ -1,4 +1,4 @@
-#include "core/reconcile/check_run.hpp"
+#include "core/reconcile/classify.hpp"
 
 #include <algorithm>
 #include <array>
@@ -6,9 +6,9 @@
 #include "core/accounts/normalize_account.hpp"
 #include "core/accounts/utf8.hpp"
 #include "core/huge_pages.hpp"
-#include "core/reconcile/account_texts.hpp"
-#include "core/reconcile/bounded_distance.hpp"
-#include "core/reconcile/nearest_match.hpp"
+#include "core/reconcile/match/account_texts.hpp"
+#include "core/reconcile/match/bounded_distance.hpp"
+#include "core/reconcile/match/nearest_match.hpp"
 #include "core/reconcile/parallel.hpp"
 #include "core/reconcile/texts.hpp"
 

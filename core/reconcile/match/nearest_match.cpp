@@ -1,12 +1,12 @@
-#include "core/reconcile/nearest_match.hpp"
+#include "core/reconcile/match/nearest_match.hpp"
 
 #include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 #include <unordered_map>
 
-#include "core/reconcile/deletion_variants.hpp"
-#include "core/reconcile/match_batch.hpp"
+#include "core/reconcile/match/deletion_variants.hpp"
+#include "core/reconcile/match/match_batch.hpp"
 #include "core/reconcile/parallel.hpp"
 
 namespace quillmere {
