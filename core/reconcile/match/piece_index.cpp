@@ -23,7 +23,10 @@ constexpr std::size_t fewest_sampled = 128;
 constexpr std::size_t thinning = 4;
 // At most this many hot values per piece.
 constexpr std::size_t most_hot = 8;
-// No shape with more keys per account than this is used.
+// No shape with more keys per account than this is used: every account is held under each of
+// its keys, so this bounds an index's size as a multiple of its group. 70 is C(8, 4), well
+// above the shapes the plan weighs (16 keys at most), so it only stops a shape asked for by
+// hand from costing memory out of proportion.
 constexpr std::size_t most_subsets = 70;
 
 inline std::uint64_t mix(std::uint64_t x) {

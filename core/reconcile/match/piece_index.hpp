@@ -69,8 +69,10 @@ class piece_index {
     std::size_t size() const { return keys_.size(); }
 
     // Whether `shape` can cut accounts of `length` for `edits`: at least one kept piece, and at
-    // most pieces - edits, at most most_kept and few enough keys; at least two code points per
-    // piece (a piece of one code point is held by a good share of all accounts).
+    // most pieces - edits (each edit breaks at most one piece, so a key of pieces - edits of
+    // them is always left whole, which is what makes the index miss nothing), at most most_kept
+    // and few enough keys; at least two code points per piece (a piece of one code point is held
+    // by a good share of all accounts).
     static bool fits(piece_shape shape, unsigned edits, std::size_t length);
 
   private:
