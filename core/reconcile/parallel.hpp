@@ -9,10 +9,12 @@
 
 namespace quillmere {
 
-// The number of threads to use: `requested`, or one per core when it is 0.
+// How many processors this process may run on: those of its affinity mask, at least one.
+std::size_t usable_cores();
+
+// The number of threads to use: `requested`, or one per usable core when it is 0.
 inline std::size_t worker_count(std::size_t requested) {
-    if (requested != 0) return requested;
-    return std::max<std::size_t>(std::thread::hardware_concurrency(), 1);
+    return requested != 0 ? requested : usable_cores();
 }
 
 // Called by every worker of run_workers with its index before its work. The programs link the

@@ -5,9 +5,14 @@
 #include <atomic>
 #include <new>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "tests/support/worker_fault.hpp"
+
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 namespace quillmere {
 namespace {
@@ -36,6 +41,21 @@ TEST(run_workers, the_test_seam_makes_a_chosen_worker_throw) {
     for_slices(1000, 2, 1, [&](std::size_t, std::size_t) { ++done; });
     EXPECT_EQ(done.load(), 3);
 }
+
+#ifdef __linux__
+TEST(worker_count, one_thread_per_processor_the_process_may_run_on) {
+    // On a thread of its own, which the mask then binds alone.
+    std::thread([] {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(sched_getcpu(), &one);
+        ASSERT_EQ(sched_setaffinity(0, sizeof(one), &one), 0);
+        EXPECT_EQ(usable_cores(), 1u);
+        EXPECT_EQ(worker_count(0), 1u);
+        EXPECT_EQ(worker_count(3), 3u);
+    }).join();
+}
+#endif
 
 }  // namespace
 }  // namespace quillmere
