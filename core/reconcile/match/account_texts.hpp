@@ -31,8 +31,9 @@ struct account_texts {
     std::size_t stride = 0;  // 0: no slots
 
     std::size_t size() const { return lengths.size(); }
-    std::string_view text(std::size_t i) const {
-        if (stride == 0) return list[i];
+    std::string_view text(std::size_t i) const { return stride == 0 ? list[i] : slot_text(i); }
+    // Text i from its slot; there must be slots.
+    std::string_view slot_text(std::size_t i) const {
         const char* slot = slots.data() + i * stride;
         return {slot + 1, static_cast<unsigned char>(slot[0])};
     }

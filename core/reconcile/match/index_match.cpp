@@ -114,32 +114,46 @@ void measure_in_order(match_batch& batch, std::uint32_t q, std::u32string_view q
     for (std::size_t i = 0; i < std::min(text_ahead, found.size()); ++i) {
         accounts.fetch_text(found[i]);
     }
-    // Accounts in slots are all ASCII, and can be read 16 bytes at a time.
-    const bool all_ascii = accounts.stride != 0;
     const bool is_prepared = prepared.assign(query);
     const bool ties = batch.best.keeps_equal_matches();
     std::size_t bound = distance;
+    // Records a candidate within the bound; whether no later one can count any more.
+    const auto settle = [&](std::size_t measured, std::uint32_t position) {
+        batch.best.record(q, measured, position);
+        // Every later account must come nearer, or as near when equal matches are kept.
+        if (ties) {
+            bound = measured;
+        } else if (measured == 0 || measured - 1 < closest) {
+            return true;
+        } else {
+            bound = measured - 1;
+        }
+        return false;
+    };
+    if (is_prepared && prepared.is_short() && accounts.stride != 0 &&
+        accounts.stride <= prepared_query::short_text + 1) {
+        // Short accounts in slots, all ASCII, against a short query, 16 code points at a time:
+        // the way of nearly every large list, taken without asking again for each candidate.
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            if (i + place_ahead < found.size()) accounts.fetch_place(found[i + place_ahead]);
+            const std::size_t measured =
+                prepared.short_distance(accounts.slot_text(found[i]), bound);
+            if (measured <= bound && settle(measured, found[i])) return;
+        }
+        return;
+    }
     for (std::size_t i = 0; i < found.size(); ++i) {
         if (i + place_ahead < found.size()) accounts.fetch_place(found[i + place_ahead]);
         if (i + text_ahead < found.size()) accounts.fetch_text(found[i + text_ahead]);
         const std::string_view account = accounts.text(found[i]);
         std::size_t measured;
-        if (all_ascii || is_ascii(account)) {
-            measured = is_prepared ? prepared.bounded_distance(account, bound, all_ascii)
+        if (is_ascii(account)) {
+            measured = is_prepared ? prepared.bounded_distance(account, bound, accounts.stride != 0)
                                    : bounded_distance(query, account, bound);
         } else {
             measured = bounded_distance(query, decode_into(account, scratch), bound);
         }
-        if (measured > bound) continue;
-        batch.best.record(q, measured, found[i]);
-        // Every later account must come nearer, or as near when equal matches are kept.
-        if (ties) {
-            bound = measured;
-        } else if (measured == 0 || measured - 1 < closest) {
-            break;
-        } else {
-            bound = measured - 1;
-        }
+        if (measured <= bound && settle(measured, found[i])) return;
     }
 }
 

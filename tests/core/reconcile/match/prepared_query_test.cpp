@@ -15,13 +15,16 @@ namespace {
 std::u32string points(std::string_view text) { return {text.begin(), text.end()}; }
 
 // Both ways of testing: one code point at a time, and (where the texts are short enough) 16 at
-// once, from a buffer that may be read past the account's end, as the matcher's slots can.
+// once, from a buffer that may be read past the account's end, as the matcher's slots can. What
+// lies past the end is the query's own text, as the next slot may hold much the same account.
 void expect_distance(const prepared_query& prepared, std::string_view query,
                      std::string_view account, std::size_t bound, std::size_t expected) {
     EXPECT_EQ(prepared.bounded_distance(account, bound), expected)
         << query << " / " << account << " bound " << bound;
     std::string readable(account);
-    readable.append(prepared_query::short_text, '0');
+    for (std::size_t i = 0; i < prepared_query::short_text; ++i) {
+        readable += query[i % query.size()];
+    }
     EXPECT_EQ(prepared.bounded_distance(std::string_view(readable).substr(0, account.size()), bound,
                                         true),
               expected)
