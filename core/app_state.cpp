@@ -15,12 +15,13 @@ void set_database_list(app_state& state, account_list list) {
     // move.
     account_positions set = std::move(list.accounts.positions);
     if (set.size() != list.accounts.size()) set.rebuild(list.accounts);
+    // Only the client's counts are shown: the database's would hold memory for nothing.
+    auto origins = std::make_shared<account_origins>();
+    origins->first_lines = std::move(list.accounts.origins.first_lines);
     state.database_accounts = std::move(static_cast<packed_accounts&>(list.accounts));
     state.database_set = std::move(set);
     state.database_raw_count = list.raw_count;
-    // Only the client's counts are shown: the database's would hold memory for nothing.
-    state.database_origins.first_lines = std::move(list.accounts.origins.first_lines);
-    state.database_origins.occurrences = {};
+    state.database_origins = std::move(origins);
 }
 
 void set_client_list(app_state& state, account_list list) {

@@ -18,8 +18,10 @@ struct app_state {
     packed_accounts database_accounts;  // database list: unique, first-seen order
     account_positions database_set;     // the same accounts, for membership tests
     std::size_t database_raw_count = 0;
-    account_origins database_origins;  // first line of each database account (no counts)
-    packed_accounts client_accounts;   // client list: unique, first-seen order
+    // First line of each database account (no counts); shared, as the client's, with the checks
+    // that read them.
+    std::shared_ptr<const account_origins> database_origins = std::make_shared<account_origins>();
+    packed_accounts client_accounts;  // client list: unique, first-seen order
     std::size_t client_raw_count = 0;
     // First line and count of each client account; shared with the check that read them, whose
     // rows keep showing them after another client list is imported.

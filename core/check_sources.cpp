@@ -7,6 +7,8 @@
 namespace quillmere {
 namespace {
 
+static_assert(check_sources::no_database_account == check_details::no_account);
+
 const row_alternatives* find_alternatives(const check_sources& sources, std::size_t id) {
     const auto it = std::lower_bound(
         sources.alternatives.begin(), sources.alternatives.end(), id,
@@ -22,7 +24,10 @@ row_source source_of(const check_sources& sources, std::size_t id) {
         source.client_line = sources.client_origins->first_line(id);
         source.occurrences = sources.client_origins->occurrence_count(id);
     }
-    if (id < sources.database_lines.size()) source.database_line = sources.database_lines[id];
+    if (sources.database_origins && id < sources.database_positions.size() &&
+        sources.database_positions[id] != check_sources::no_database_account) {
+        source.database_line = sources.database_origins->first_line(sources.database_positions[id]);
+    }
     if (const row_alternatives* found = find_alternatives(sources, id)) {
         source.alternative_count = found->count;
         for (std::uint32_t i = 0; i < found->listed; ++i) {
@@ -49,8 +54,9 @@ std::string alternatives_text(const row_source& source) {
 check_sources find_check_sources(const app_state& state, check_details details) {
     check_sources sources;
     sources.client_origins = state.client_origins;
-    // The texts and lines, not the positions: the database list may be replaced while the rows
-    // stay.
+    // The alternatives' texts, not their positions: the database list may be replaced while the
+    // rows stay. The positions of the rows' own accounts lead to their lines, which are kept.
+    sources.alternatives.reserve(details.alternatives.size());
     for (const equal_alternatives& found : details.alternatives) {
         sources.alternatives.push_back(
             {found.query, found.count, static_cast<std::uint32_t>(sources.alternative_texts.size()),
@@ -59,12 +65,9 @@ check_sources find_check_sources(const app_state& state, check_details details) 
             sources.alternative_texts.push_back(state.database_accounts[found.positions[i]]);
         }
     }
-    if (state.database_origins.first_lines.empty()) return sources;
-    // The positions become lines in place.
-    sources.database_lines = std::move(details.database_positions);
-    for (std::uint32_t& line : sources.database_lines) {
-        line = line == check_details::no_account ? 0 : state.database_origins.first_line(line);
-    }
+    if (state.database_origins->first_lines.empty()) return sources;
+    sources.database_origins = state.database_origins;
+    sources.database_positions = std::move(details.database_positions);
     return sources;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -25,10 +26,14 @@ struct row_alternatives {
 // Where the accounts of a check's rows stand in their files, and the equally near alternatives
 // of its suspected errors, kept beside the rows as the check found them: a list imported after
 // the check does not change what its rows say. Rows are found by id. Four bytes a row beside the
-// client list's own origins, which are shared, and a few more for each row with alternatives.
+// two lists' own origins, which are shared, and a few more for each row with alternatives.
 struct check_sources {
     std::shared_ptr<const account_origins> client_origins;
-    std::vector<std::uint32_t> database_lines;   // by id; 0 when the row has no database account
+    std::shared_ptr<const account_origins> database_origins;
+    // By id: the position of the row's database account in the database list the check read,
+    // or no_database_account.
+    std::vector<std::uint32_t> database_positions;
+    static constexpr std::uint32_t no_database_account = UINT32_MAX;
     std::vector<row_alternatives> alternatives;  // by id
     packed_accounts alternative_texts;
 };

@@ -17,9 +17,9 @@ std::unique_ptr<const app_state> copy_lists(const app_state& state) {
 // Whether a check of `lists` gives the rows and sources a check of `state` would.
 bool same_lists(const app_state* lists, const app_state& state) {
     return lists != nullptr && lists->client_origins == state.client_origins &&
+           lists->database_origins == state.database_origins &&
            lists->database_accounts == state.database_accounts &&
-           lists->client_accounts == state.client_accounts &&
-           lists->database_origins.first_lines == state.database_origins.first_lines;
+           lists->client_accounts == state.client_accounts;
 }
 
 }  // namespace
