@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
         } else {
             run_check(state, threads);
         }
-        std::printf("%s (%zu threads): %.2f s, processor %.2f s, peak resident %.0f MB\n",
+        std::printf("%s (%zu threads): %.3f s, processor %.3f s, peak resident %.0f MB\n",
                     rows_only ? "check_accounts" : "run_check", threads, seconds_since(start),
                     processor_seconds() - processor_start, bench::process_megabytes("VmHWM"));
         std::printf("%s\n", summary_text(state).c_str());
