@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "core/reconcile/parallel.hpp"
+
 namespace quillmere::ui {
 namespace {
 
@@ -28,6 +30,7 @@ check_ahead::~check_ahead() {
     {
         const std::lock_guard lock(mutex_);
         stopping_ = true;
+        calling_off_ = true;
     }
     changed_.notify_all();
     if (worker_.joinable()) worker_.join();
@@ -39,6 +42,7 @@ void check_ahead::start(const app_state& state) {
         const std::lock_guard lock(mutex_);
         if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
         asked_ = std::move(lists);
+        if (checking_) calling_off_ = true;
     } catch (...) {
         // The import that asked has worked: the press will check as it always did.
         return;
@@ -72,12 +76,15 @@ void check_ahead::work() {
         changed_.wait(lock, [this] { return stopping_ || asked_ != nullptr; });
         if (stopping_) return;
         checking_ = std::move(asked_);
+        calling_off_ = false;
         lock.unlock();
         std::optional<check_outcome> outcome;
         try {
+            const cancel_scope abandonable(&calling_off_);
             outcome = check_lists(*checking_);
         } catch (...) {
-            // Not the operator's failure yet: the press checks again and reports its own.
+            // Called off, or not the operator's failure yet: the press checks again and
+            // reports its own.
         }
         lock.lock();
         checked_ = std::move(checking_);

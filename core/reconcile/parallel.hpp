@@ -9,6 +9,38 @@
 
 namespace quillmere {
 
+// Thrown by the work of a thread whose work was called off (cancel_scope).
+struct work_cancelled : std::exception {
+    const char* what() const noexcept override { return "work cancelled"; }
+};
+
+namespace parallel_detail {
+inline thread_local const std::atomic<bool>* cancelled = nullptr;
+}
+
+// While it lives, the work that this thread hands to run_workers, for_slices and for_chunks
+// stops soon after `cancelled` is set, by throwing work_cancelled: when each worker starts and
+// before each chunk of for_chunks. For work whose result nobody may want any more; what the
+// work holds is given back as the exception leaves it.
+class cancel_scope {
+  public:
+    explicit cancel_scope(const std::atomic<bool>* cancelled) : outer_(parallel_detail::cancelled) {
+        parallel_detail::cancelled = cancelled;
+    }
+    ~cancel_scope() { parallel_detail::cancelled = outer_; }
+    cancel_scope(const cancel_scope&) = delete;
+    cancel_scope& operator=(const cancel_scope&) = delete;
+
+  private:
+    const std::atomic<bool>* outer_;
+};
+
+// Throws work_cancelled when the work of this thread has been called off.
+inline void stop_if_cancelled() {
+    const std::atomic<bool>* cancelled = parallel_detail::cancelled;
+    if (cancelled != nullptr && cancelled->load(std::memory_order_relaxed)) throw work_cancelled();
+}
+
 // How many processors this process may run on: those of its affinity mask, at least one.
 std::size_t usable_cores();
 
@@ -30,8 +62,11 @@ void worker_starting(std::size_t worker);
 template <class Work>
 void run_workers(std::size_t workers, Work work) {
     std::vector<std::exception_ptr> failures(std::max<std::size_t>(workers, 1));
-    auto guarded = [&failures, &work](std::size_t w) {
+    const std::atomic<bool>* cancelled = parallel_detail::cancelled;
+    auto guarded = [&failures, &work, cancelled](std::size_t w) {
         try {
+            const cancel_scope inherited(cancelled);
+            stop_if_cancelled();
             worker_starting(w);
             work(w);
         } catch (...) {
@@ -75,6 +110,7 @@ void for_chunks(std::size_t count, std::size_t threads, std::size_t chunk, Body 
     std::atomic<std::size_t> next{0};
     run_workers(std::clamp<std::size_t>((count + chunk - 1) / chunk, 1, threads), [&](std::size_t) {
         for (;;) {
+            stop_if_cancelled();
             const std::size_t begin = next.fetch_add(chunk);
             if (begin >= count) return;
             body(begin, std::min(count, begin + chunk));

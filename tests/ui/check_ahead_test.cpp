@@ -1,8 +1,10 @@
 #include "ui/check_ahead.hpp"
 
+#include <atomic>
 #include <functional>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/worker_fault.hpp"
@@ -86,6 +88,45 @@ TEST(check_ahead, a_check_that_fails_gives_nothing) {
     }
     ahead.start(state);
     EXPECT_TRUE(ahead.take(state));
+}
+
+// The seam of worker_fault takes a plain function: what it counts and waits for lives here.
+std::atomic<int> workers_started{0};
+std::atomic<bool> first_worker_held{false};
+
+TEST(check_ahead, a_check_under_way_is_called_off_when_newer_lists_are_asked_for) {
+    app_state state;
+    set_database_list(state, list_of({"AB12CD34", "XY98ZW76"}));
+    set_client_list(state, list_of({"AB12CD35", "QQ"}));
+    const auto count_workers = [](std::size_t) { ++workers_started; };
+    {
+        const worker_fault counting(count_workers);
+        (void)check_lists(state);
+    }
+    const int whole_check = workers_started.exchange(0);
+
+    check_ahead ahead;
+    std::optional<check_outcome> made;
+    {
+        // The first worker of the first check waits until newer lists have been asked for.
+        first_worker_held = true;
+        const worker_fault holding([](std::size_t) {
+            if (workers_started++ == 0) {
+                while (first_worker_held) std::this_thread::yield();
+            }
+        });
+        ahead.start(state);
+        while (workers_started == 0) std::this_thread::yield();
+        set_client_list(state, list_of({"AB12CD36", "XY"}));
+        ahead.start(state);
+        first_worker_held = false;
+        made = ahead.take(state);
+    }
+    ASSERT_TRUE(made);
+    EXPECT_EQ(shown(*made), shown(check_lists(state)));
+    // The lists are of the same sizes, so a check of each starts as many workers: the first
+    // stopped long before its last.
+    EXPECT_LT(workers_started.load(), 2 * whole_check);
 }
 
 // However the lists changed since the last import, the press shows the check of the lists it

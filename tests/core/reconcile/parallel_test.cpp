@@ -42,6 +42,35 @@ TEST(run_workers, the_test_seam_makes_a_chosen_worker_throw) {
     EXPECT_EQ(done.load(), 3);
 }
 
+TEST(cancel_scope, called_off_work_stops_at_the_next_worker_or_chunk_and_workers_inherit_it) {
+    std::atomic<bool> cancelled{false};
+    const cancel_scope scope(&cancelled);
+    std::atomic<int> chunks{0};
+    EXPECT_THROW(for_chunks(100, 2, 1,
+                            [&](std::size_t, std::size_t) {
+                                // Set from a worker: the others see it before their next chunk.
+                                if (++chunks == 10) cancelled = true;
+                            }),
+                 work_cancelled);
+    EXPECT_LT(chunks.load(), 100);
+
+    std::atomic<int> ran{0};
+    EXPECT_THROW(run_workers(3, [&](std::size_t) { ++ran; }), work_cancelled);
+    EXPECT_EQ(ran.load(), 0);
+
+    cancelled = false;
+    for_slices(1000, 2, 1, [&](std::size_t, std::size_t) { ++ran; });
+    EXPECT_EQ(ran.load(), 2);
+}
+
+TEST(cancel_scope, work_outside_one_is_never_called_off) {
+    std::atomic<bool> cancelled{true};
+    { const cancel_scope scope(&cancelled); }
+    std::atomic<int> ran{0};
+    for_chunks(10, 2, 1, [&](std::size_t, std::size_t) { ++ran; });
+    EXPECT_EQ(ran.load(), 10);
+}
+
 #ifdef __linux__
 TEST(worker_count, one_thread_per_processor_the_process_may_run_on) {
     // On a thread of its own, which the mask then binds alone.
