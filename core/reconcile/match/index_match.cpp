@@ -147,7 +147,8 @@ void measure_in_order(match_batch& batch, std::uint32_t q, std::u32string_view q
         if (i + text_ahead < found.size()) accounts.fetch_text(found[i + text_ahead]);
         const std::string_view account = accounts.text(found[i]);
         std::size_t measured;
-        if (is_ascii(account)) {
+        // Accounts in slots are all ASCII.
+        if (accounts.stride != 0 || is_ascii(account)) {
             measured = is_prepared ? prepared.bounded_distance(account, bound, accounts.stride != 0)
                                    : bounded_distance(query, account, bound);
         } else {
