@@ -7,8 +7,6 @@
 namespace quillmere {
 namespace {
 
-static_assert(check_sources::no_database_account == check_details::no_account);
-
 const row_alternatives* find_alternatives(const check_sources& sources, std::size_t id) {
     const auto it = std::lower_bound(
         sources.alternatives.begin(), sources.alternatives.end(), id,
@@ -25,7 +23,7 @@ row_source source_of(const check_sources& sources, std::size_t id) {
         source.occurrences = sources.client_origins->occurrence_count(id);
     }
     if (sources.database_origins && id < sources.database_positions.size() &&
-        sources.database_positions[id] != check_sources::no_database_account) {
+        sources.database_positions[id] != check_details::no_account) {
         source.database_line = sources.database_origins->first_line(sources.database_positions[id]);
     }
     if (const row_alternatives* found = find_alternatives(sources, id)) {

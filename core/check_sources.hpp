@@ -1,6 +1,5 @@
 #pragma once
 
-#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -10,6 +9,7 @@
 
 #include "core/accounts/account_origins.hpp"
 #include "core/accounts/packed_accounts.hpp"
+#include "core/reconcile/classify.hpp"
 
 namespace quillmere {
 
@@ -31,9 +31,8 @@ struct check_sources {
     std::shared_ptr<const account_origins> client_origins;
     std::shared_ptr<const account_origins> database_origins;
     // By id: the position of the row's database account in the database list the check read,
-    // or no_database_account.
+    // or check_details::no_account.
     std::vector<std::uint32_t> database_positions;
-    static constexpr std::uint32_t no_database_account = UINT32_MAX;
     std::vector<row_alternatives> alternatives;  // by id
     packed_accounts alternative_texts;
 };

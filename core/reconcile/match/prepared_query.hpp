@@ -147,15 +147,23 @@ class prepared_query {
         return lone <= bound && unmatched == 0;
     }
 
+    // An alignment within `bound` of an account `difference` code points longer than the query
+    // keeps to the diagonals (the account's place less the query's) from -behind to ahead:
+    // leaving them and coming back to the last one costs more. They are the quick test's band
+    // too.
+    template <int bound, int difference>
+    struct band {
+        static constexpr int behind = (bound - difference) / 2;
+        static constexpr int ahead = (bound + difference) / 2;
+    };
+
     // bounded_distance for an account and a query of at most short_text code points, the
     // account `difference` code points longer.
     template <int bound, int difference>
     std::size_t distance_at_once(std::string_view account) const {
 #if defined(__SSE2__) || defined(_M_X64)
-        // An alignment within the bound keeps to the diagonals (the account's place less the
-        // query's) from -behind to ahead: leaving them and coming back to the last one costs
-        // more. They are the quick test's band too.
-        constexpr int behind = (bound - difference) / 2, ahead = (bound + difference) / 2;
+        constexpr int behind = band<bound, difference>::behind,
+                      ahead = band<bound, difference>::ahead;
         const int n = static_cast<int>(length_);
         const int m = n + difference;
         // equal[d + behind], lane j: whether the account's code point j equals the query's
@@ -193,7 +201,8 @@ class prepared_query {
     template <int bound, int difference, std::size_t diagonals>
     [[gnu::noinline]] static std::size_t walk_diagonals(
         const std::array<unsigned, diagonals>& equal, int n) {
-        constexpr int behind = (bound - difference) / 2, ahead = (bound + difference) / 2;
+        constexpr int behind = band<bound, difference>::behind,
+                      ahead = band<bound, difference>::ahead;
         const int m = n + difference;
         // reach[d + behind + 1]: the furthest place of the account reached on diagonal d with
         // the edits so far; a place each side that is never reached, so that every diagonal
