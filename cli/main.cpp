@@ -11,6 +11,7 @@
 #include "cli/output.hpp"
 #include "cli/result_file.hpp"
 #include "cli/usage_errors.hpp"
+#include "core/ascii_case.hpp"
 #include "core/reconcile/status_filter.hpp"
 #include "core/utf8_path.hpp"
 
@@ -22,13 +23,6 @@ namespace {
 
 using namespace quillmere;
 using quillmere::cli::check_output;
-
-std::string ascii_lower(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-}
 
 // The words of --text, in any case; nothing else (not the numbers behind them).
 std::optional<check_output> output_of(const std::string& word) {

@@ -9,25 +9,15 @@
 #include "core/accounts/text_list.hpp"
 #include "core/accounts/xls/xls_reader.hpp"
 #include "core/accounts/xlsx/xlsx_reader.hpp"
-#include "core/utf8_path.hpp"
+#include "core/file_extension.hpp"
 
 namespace quillmere {
 namespace {
 
 enum class list_format { text, csv, xlsx, xls };
 
-// The extension runs from the name's last full stop; full stops that open the name do not
-// start one (".txt" alone has none).
 std::optional<list_format> format_of(const std::filesystem::path& path) {
-    const std::string name = utf8_text(path.filename());
-    const std::size_t body = name.find_first_not_of('.');
-    if (body == std::string::npos) return std::nullopt;
-    const std::size_t dot = name.rfind('.');
-    if (dot == std::string::npos || dot < body) return std::nullopt;
-    std::string extension = name.substr(dot);
-    for (char& c : extension) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
+    const std::string extension = extension_of(path);
     if (extension == ".txt") return list_format::text;
     if (extension == ".csv") return list_format::csv;
     if (extension == ".xlsx") return list_format::xlsx;

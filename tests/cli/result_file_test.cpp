@@ -291,7 +291,8 @@ TEST_F(cli_result_file, an_unwritable_place_fails_before_the_check) {
 }
 
 TEST_F(cli_result_file, usage_errors) {
-    for (const std::string name : {"结果.txt", "结果", "结果.xlsx.bak"}) {
+    // The name's extension by the rule of the lists: full stops that open it start none.
+    for (const std::string name : {"结果.txt", "结果", "结果.xlsx.bak", ".xlsx", "..csv"}) {
         const auto run =
             run_program(QUILLMERE_CLI, {"check", database, client, "--output", result(name)});
         EXPECT_EQ(run.exit_code, 2) << name;

@@ -7,6 +7,7 @@
 #include "core/accounts/file_bytes.hpp"
 #include "core/accounts/xlsx/workbook_problem.hpp"
 #include "core/accounts/xlsx/zip_file_source.hpp"
+#include "core/ascii_case.hpp"
 
 namespace quillmere::xlsx {
 namespace {
@@ -59,10 +60,7 @@ std::string part_read_failure(int zip_error, const std::string& part) {
 std::string part_key(std::string_view name) {
     while (!name.empty() && (name.front() == '/' || name.front() == '\\')) name.remove_prefix(1);
     std::string key(name);
-    for (char& c : key) {
-        if (c == '\\') c = '/';
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
+    for (char& c : key) c = c == '\\' ? '/' : ascii_lower(c);
     return key;
 }
 
