@@ -11,13 +11,10 @@
 #include "cli/output.hpp"
 #include "cli/result_file.hpp"
 #include "cli/usage_errors.hpp"
+#include "cli/utf8_console.hpp"
 #include "core/ascii_case.hpp"
 #include "core/reconcile/status_filter.hpp"
 #include "core/utf8_path.hpp"
-
-#ifdef _WIN32
-#include "cli/windows_console.hpp"
-#endif
 
 namespace {
 
@@ -123,12 +120,4 @@ int run(int argc, const char* const* argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-#ifdef _WIN32
-    const quillmere::cli::utf8_console console;
-    const quillmere::cli::utf8_arguments arguments(argc, argv);
-    return run(arguments.argc(), arguments.argv());
-#else
-    return run(argc, argv);
-#endif
-}
+int main(int argc, char** argv) { return quillmere::cli::run_in_utf8(argc, argv, run); }

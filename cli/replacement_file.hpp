@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "cli/interrupt_cleanup.hpp"
 
@@ -56,6 +57,11 @@ class replacement_file {
     void commit();
 
   private:
+    // Checks the target further as this system needs and notes what of an existing one the new
+    // file takes over, before the temporary file is created. Each system has its own, as it has
+    // its own commit, name_for_library and library_path (replacement_file_posix.cpp,
+    // replacement_file_windows.cpp).
+    void check_target(const std::filesystem::file_status& status, std::error_code status_error);
     [[noreturn]] void fail(const std::string& reason) const;
 
     std::filesystem::path target_;
@@ -65,17 +71,15 @@ class replacement_file {
     std::optional<removal_on_interrupt> cleanup_;
     bool committed_ = false;
     bool temporary_is_ours_ = true;  // false once something else was found in its place
-#ifndef _WIN32
-    void keep_old_permissions();
 
-    // What the replaced file had, when there is one.
+    // What the replaced file had, when there is one and the system gives files these (Windows
+    // does not).
     struct old_file {
         unsigned mode = 0;
         unsigned owner = 0;
         unsigned group = 0;
     };
     std::optional<old_file> old_;
-#endif
 };
 
 // A path as libraries that open files through the C library's narrow calls take it: UTF-8 on

@@ -4,18 +4,13 @@
 #include <string_view>
 
 #include "cli/result_file.hpp"
+#include "cli/system_file.hpp"
 #include "cli/write_error.hpp"
 #include "core/accounts/load_error.hpp"
 #include "core/accounts/xlsx/workbook_layout.hpp"
 #include "core/accounts/xlsx/workbook_limits.hpp"
 #include "core/accounts/xlsx/workbook_problem.hpp"
 #include "core/accounts/xlsx/workbook_zip.hpp"
-
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace quillmere::cli {
 namespace {
@@ -49,15 +44,7 @@ class row_counter {
 // The file open for reading through a descriptor of its own, so that reading leaves the
 // writer's untouched.
 std::FILE* reopen_for_reading(int descriptor) {
-#ifdef _WIN32
-    const int copy = _dup(descriptor);
-    std::FILE* file = copy >= 0 ? _fdopen(copy, "rb") : nullptr;
-    if (file == nullptr && copy >= 0) _close(copy);
-#else
-    const int copy = dup(descriptor);
-    std::FILE* file = copy >= 0 ? fdopen(copy, "rb") : nullptr;
-    if (file == nullptr && copy >= 0) close(copy);
-#endif
+    std::FILE* file = open_reading_copy(descriptor);
     if (file == nullptr) throw write_error(write_failure_reason_from_errno(errno));
     return file;
 }

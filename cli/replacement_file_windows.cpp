@@ -1,0 +1,55 @@
+// What replacing a file takes on Windows: names of at most 255 UTF-16 units, the file closed
+// before it can be renamed, and libraries handed a path they can open in any code page.
+
+#include <io.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "cli/replacement_file.hpp"
+#include "cli/system_file.hpp"
+#include "cli/write_error.hpp"
+#include "core/utf8_path.hpp"
+
+namespace quillmere::cli {
+
+void replacement_file::check_target(const std::filesystem::file_status& /*status*/,
+                                    std::error_code /*status_error*/) {
+    // Windows file systems take 255 UTF-16 units in a name. Said before anything is created:
+    // the system's own error for a longer one differs between versions and file systems.
+    if (target_.filename().native().size() > 255)
+        fail(write_failure_reason(std::make_error_code(std::errc::filename_too_long)));
+}
+
+std::string replacement_file::name_for_library() const { return library_path(temporary_); }
+
+void replacement_file::commit() {
+    if (_commit(descriptor_) != 0) fail(write_failure_reason_from_errno(errno));
+    // An open file cannot be renamed.
+    cleanup_->file_closed();
+    close_file(descriptor_);
+    descriptor_ = -1;
+    std::error_code ec;
+    std::filesystem::rename(temporary_, target_, ec);
+    if (ec) fail(write_failure_reason(ec));
+    committed_ = true;
+    cleanup_->forget();
+}
+
+std::string library_path(const std::filesystem::path& path) {
+    const std::wstring wide = path.wstring();
+    const DWORD length = GetShortPathNameW(wide.c_str(), nullptr, 0);
+    if (length > 0) {
+        std::wstring short_path(length, L'\0');
+        const DWORD written = GetShortPathNameW(wide.c_str(), short_path.data(), length);
+        short_path.resize(written);
+        if (written > 0 && written < length &&
+            std::all_of(short_path.begin(), short_path.end(), [](wchar_t c) { return c < 0x80; })) {
+            return std::string(short_path.begin(), short_path.end());
+        }
+    }
+    return utf8_text(path);
+}
+
+}  // namespace quillmere::cli
