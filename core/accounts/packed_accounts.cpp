@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <stdexcept>
 
+#include "core/engine_error.hpp"
 #include "core/huge_pages.hpp"
 
 namespace quillmere {
@@ -31,7 +31,7 @@ packed_accounts::packed_accounts(std::initializer_list<std::string_view> texts) 
 
 void packed_accounts::push_back(std::string_view text) {
     const std::size_t end = text_.size() + text.size();
-    if (end > UINT32_MAX) throw std::length_error("account texts beyond 4 GiB");
+    if (end > UINT32_MAX) throw engine_error(engine_fault::texts_too_long);
     // Doubling ourselves, so that the larger buffers get huge pages too.
     if (end > text_.capacity()) grow_to(text_, std::max<std::size_t>(end, 2 * text_.capacity()));
     if (ends_.size() == ends_.capacity())

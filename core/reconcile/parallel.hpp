@@ -11,7 +11,7 @@ namespace quillmere {
 
 // Thrown by the work of a thread whose work was called off (cancel_scope).
 struct work_cancelled : std::exception {
-    const char* what() const noexcept override { return "work cancelled"; }
+    const char* what() const noexcept override { return "已取消"; }
 };
 
 namespace parallel_detail {

@@ -5,6 +5,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "core/engine_error.hpp"
 #include "tests/support/worker_fault.hpp"
 #include "tests/ui/ui_fixture.hpp"
 
@@ -180,7 +181,11 @@ TEST_F(ui_test, a_failed_check_keeps_the_earlier_window_and_its_corrections) {
     };
     for (const failure& f :
          {failure{[](std::size_t) { throw std::bad_alloc(); }, "核对失败：内存不足"},
-          failure{[](std::size_t) { throw std::runtime_error("坏\n行"); }, "核对失败：坏\\n行"}}) {
+          failure{[](std::size_t) { throw std::runtime_error("坏\n行"); }, "核对失败：坏\\n行"},
+          failure{[](std::size_t) { throw engine_error(engine_fault::database_too_long); },
+                  "核对失败：数据库号码超过 4294967294 条，超出了核对的上限"},
+          failure{[](std::size_t) { throw std::length_error("vector::_M_default_append"); },
+                  "核对失败：内存不足"}}) {
         SCOPED_TRACE(f.message);
         {
             // From the import on: the check made ahead of the press fails as well.

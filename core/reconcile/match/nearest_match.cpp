@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <stdexcept>
 #include <unordered_map>
 
+#include "core/engine_error.hpp"
 #include "core/reconcile/match/deletion_variants.hpp"
 #include "core/reconcile/match/match_batch.hpp"
 #include "core/reconcile/parallel.hpp"
@@ -78,8 +78,8 @@ std::vector<std::size_t> find_best_matches(const std::vector<std::string_view>& 
                                            const packed_accounts& database_accounts,
                                            const match_options& options,
                                            alternatives_list* alternatives) {
-    if (database_accounts.size() >= UINT32_MAX) throw std::length_error("database list too long");
-    if (queries.size() >= UINT32_MAX) throw std::length_error("client list too long");
+    if (database_accounts.size() >= UINT32_MAX) throw engine_error(engine_fault::database_too_long);
+    if (queries.size() >= UINT32_MAX) throw engine_error(engine_fault::client_too_long);
     const std::size_t threads = worker_count(options.threads);
     account_texts accounts{database_accounts, measure_lengths(database_accounts, threads)};
     copy_into_slots(accounts);
