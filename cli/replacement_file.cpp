@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <random>
 
+#include "cli/result_stages.hpp"
 #include "cli/system_file.hpp"
 #include "cli/write_error.hpp"
 #include "core/utf8_path.hpp"
@@ -44,16 +45,19 @@ replacement_file::replacement_file(std::filesystem::path target)
         }
     }
     check_target(status, ec);
-    // An interruption between creating the file and arming its removal waits for the latter.
-    const interrupts_held held;
-    for (int attempt = 0;; ++attempt) {
-        temporary_ = random_name_in(folder_);
-        // Private until it is complete when it is to take over a replaced file's permissions.
-        descriptor_ = create_new_file(temporary_, old_.has_value());
-        if (descriptor_ >= 0) break;
-        if (errno != EEXIST || attempt == 100) fail(write_failure_reason_from_errno(errno));
+    {
+        // An interruption between creating the file and arming its removal waits for the latter.
+        const interrupts_held held;
+        for (int attempt = 0;; ++attempt) {
+            temporary_ = random_name_in(folder_);
+            // Private until it is complete when it is to take over a replaced file's permissions.
+            descriptor_ = create_new_file(temporary_, old_.has_value());
+            if (descriptor_ >= 0) break;
+            if (errno != EEXIST || attempt == 100) fail(write_failure_reason_from_errno(errno));
+        }
+        cleanup_.emplace(temporary_, descriptor_);
     }
-    cleanup_.emplace(temporary_, descriptor_);
+    result_stage_reached(result_stage::created);
 }
 
 replacement_file::~replacement_file() {
@@ -81,6 +85,12 @@ void replacement_file::write(std::string_view bytes) {
         if (written <= 0) throw write_error(write_failure_reason_from_errno(errno));
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
+    result_stage_reached(result_stage::written);
+}
+
+void replacement_file::commit() {
+    result_stage_reached(result_stage::complete);
+    put_in_place();
 }
 
 std::uint64_t replacement_file::size() const {

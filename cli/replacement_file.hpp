@@ -59,9 +59,11 @@ class replacement_file {
   private:
     // Checks the target further as this system needs and notes what of an existing one the new
     // file takes over, before the temporary file is created. Each system has its own, as it has
-    // its own commit, name_for_library and library_path (replacement_file_posix.cpp,
+    // its own put_in_place, name_for_library and library_path (replacement_file_posix.cpp,
     // replacement_file_windows.cpp).
     void check_target(const std::filesystem::file_status& status, std::error_code status_error);
+    // What commit does once the file is complete.
+    void put_in_place();
     [[noreturn]] void fail(const std::string& reason) const;
 
     std::filesystem::path target_;

@@ -34,7 +34,7 @@ std::string replacement_file::name_for_library() const {
     return library_path(temporary_);
 }
 
-void replacement_file::commit() {
+void replacement_file::put_in_place() {
     if (fsync(descriptor_) != 0) fail(write_failure_reason_from_errno(errno));
     if (old_) {
         mode_t mode = old_->mode & 0777;

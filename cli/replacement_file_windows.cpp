@@ -24,7 +24,7 @@ void replacement_file::check_target(const std::filesystem::file_status& /*status
 
 std::string replacement_file::name_for_library() const { return library_path(temporary_); }
 
-void replacement_file::commit() {
+void replacement_file::put_in_place() {
     if (_commit(descriptor_) != 0) fail(write_failure_reason_from_errno(errno));
     // An open file cannot be renamed.
     cleanup_->file_closed();
