@@ -98,11 +98,8 @@ void start_check(ui_state& ui) {
         const wait_cursor waiting;
         // A check that fails changes nothing: the earlier window and every correction in it
         // stay as they were.
-        if (std::optional<check_outcome> made = ui.ahead.take(ui.state)) {
-            set_check_rows(ui.state, std::move(made->rows), std::move(made->sources));
-        } else {
-            run_check(ui.state);
-        }
+        check_outcome made = ui.ahead.take_check(ui.state);
+        set_check_rows(ui.state, std::move(made.rows), std::move(made.sources));
         open_result_window(ui);
     });
 }
