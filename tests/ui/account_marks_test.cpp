@@ -37,23 +37,19 @@ TEST_F(ui_test, suspected_errors_show_where_the_accounts_differ) {
     check("6228480402564890018\n6013821900012345671\n",
           "6228480402564890019\n601382190001234567\n6228480402564890018\n");
     auto marks = [&](int row, int column) {
-        return ui.result_table->model()
-            ->index(row, column)
-            .data(account_marks_role)
-            .value<account_marks>();
+        return table()->model()->index(row, column).data(account_marks_role).value<account_marks>();
     };
     EXPECT_THAT(marks(0, 1).characters, ElementsAre(18));
     EXPECT_THAT(marks(0, 0).characters, ElementsAre(18));
     EXPECT_THAT(marks(1, 1).characters, IsEmpty());
     EXPECT_THAT(marks(1, 1).gaps, ElementsAre(18));
     EXPECT_THAT(marks(1, 0).characters, ElementsAre(18));
-    EXPECT_FALSE(ui.result_table->model()->index(2, 1).data(account_marks_role).isValid());
-    EXPECT_FALSE(ui.result_table->model()->index(0, 5).data(account_marks_role).isValid());
+    EXPECT_FALSE(table()->model()->index(2, 1).data(account_marks_role).isValid());
+    EXPECT_FALSE(table()->model()->index(0, 5).data(account_marks_role).isValid());
 
-    const QImage painted = ui.result_table->viewport()->grab().toImage();
+    const QImage painted = table()->viewport()->grab().toImage();
     auto cell_ink = [&](int row, int column) {
-        return ink_in(painted,
-                      ui.result_table->visualRect(ui.result_table->model()->index(row, column)));
+        return ink_in(painted, table()->visualRect(table()->model()->index(row, column)));
     };
     const ink substituted = cell_ink(0, 1);
     ASSERT_FALSE(substituted.red.empty());
