@@ -22,6 +22,7 @@
 #include "ui/result_actions.hpp"
 #include "ui/result_table.hpp"
 #include "ui/row_source_note.hpp"
+#include "ui/screen_fit.hpp"
 #include "ui/search_field.hpp"
 #include "ui/utf8_qstring.hpp"
 #include "ui/wait_cursor.hpp"
@@ -116,8 +117,7 @@ result_window::result_window(std::shared_ptr<std::vector<result_row>> rows,
     build_bands(summary);
     connect_events();
     refresh_table();
-    resize(1540, 860);
-    setMinimumSize(1400, 780);
+    fit_to_screen(*this, {QSize(1540, 860), QSize(1400, 780)});
 }
 
 void result_window::build_bands(const QString& summary) {

@@ -19,6 +19,7 @@
 #include "core/reconcile/texts.hpp"
 #include "ui/find_account.hpp"
 #include "ui/main_window.hpp"
+#include "ui/offscreen_screen.hpp"
 #include "ui/result_actions.hpp"
 #include "ui/result_table.hpp"
 #include "ui/result_window.hpp"
@@ -140,6 +141,8 @@ void scroll_pages(ui::ui_state& ui) {
 
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen, the window as on a desktop's screen, which holds it at its own size.
+    const ui::offscreen_screen screen(1920, 1080);
     QApplication app(argc, argv);
     const std::size_t rows = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 1'000'000;
 

@@ -14,6 +14,7 @@
 #include "core/app_state.hpp"
 #include "ui/look.hpp"
 #include "ui/main_window.hpp"
+#include "ui/offscreen_screen.hpp"
 #include "ui/result_table.hpp"
 #include "ui/result_window.hpp"
 #include "ui/scripted_dialogs.hpp"
@@ -54,6 +55,8 @@ bool save(QWidget& window, const QDir& out, const QString& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The windows at their own sizes, as on a desktop's screen.
+    const offscreen_screen screen(1920, 1080);
     QApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: quillmere-screenshots DIR\n");
