@@ -213,11 +213,9 @@ void start_check(ui_state& ui) {
 }
 
 void open_result_window(ui_state& ui) {
-    // The earlier window goes once this one is made, so that a failure to make it leaves the
-    // earlier one and its corrections on the screen.
+    delete ui.result_window.data();
     auto* window = new result_window(ui.state.all_rows, ui.state.all_sources,
                                      utf8_qstring(summary_text(ui.state)), ui.ask, ui.main_window);
-    delete ui.result_window.data();
     ui.result_window = window;
     window->show();
 }

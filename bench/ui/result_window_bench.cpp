@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QScrollBar>
+#include <QUndoStack>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -179,7 +180,11 @@ int main(int argc, char** argv) {
     window.search().setText(QString::fromStdString(state.all_rows->back().client_account));
     time_it("find_account, the last row matches", [&] { ui::find_account(window, false); });
     window.table().selectRow(0);
+    dialogs.texts.push_back(QStringLiteral("6200000000000000000"));
+    time_it("edit_selected", [&] { ui::edit_selected(window); });
     time_it("restore_selected", [&] { ui::restore_selected(window); });
+    time_it("undo", [&] { window.steps().undo(); });
+    time_it("redo", [&] { window.steps().redo(); });
     time_it("apply_suggestions", [&] { ui::apply_suggestions(window); });
 
     time_it("core all_final_text", [&] { (void)all_final_text(*state.all_rows); });
