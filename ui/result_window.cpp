@@ -102,18 +102,10 @@ result_window::result_window(std::shared_ptr<std::vector<result_row>> rows,
     : QWidget(main_window, Qt::Window),
       ask_(ask),
       model_(new result_table_model(std::move(rows), std::move(sources), this)),
-      table_(new result_table_view),
       steps_(new QUndoStack(this)) {
     setObjectName(QStringLiteral("result_window"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(result_window_title);
-
-    table_->setObjectName(QStringLiteral("result_table"));
-    table_->setModel(model_);
-    auto* marked = new marked_account_delegate(table_);
-    table_->setItemDelegateForColumn(0, marked);
-    table_->setItemDelegateForColumn(1, marked);
-
     build_bands(summary);
     connect_events();
     refresh_table();
@@ -129,6 +121,14 @@ void result_window::build_bands(const QString& summary) {
     search_ = new search_field;
     search_status_ = new QLabel;
     filter_band(*layout, filter_box_, search_, search_status_);
+
+    // Made after the filter band, which so comes first in the order of the keyboard's focus.
+    table_ = new result_table_view(this);
+    table_->setObjectName(QStringLiteral("result_table"));
+    table_->setModel(model_);
+    auto* marked = new marked_account_delegate(table_);
+    table_->setItemDelegateForColumn(0, marked);
+    table_->setItemDelegateForColumn(1, marked);
 
     const action_panel panel = build_action_panel(*this);
     preview_ = panel.preview;

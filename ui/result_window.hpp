@@ -64,8 +64,8 @@ class result_window final : public QWidget {
 
     dialogs& ask_;
     result_table_model* model_;
-    result_table_view* table_;
     QUndoStack* steps_;
+    result_table_view* table_ = nullptr;
     QComboBox* filter_box_ = nullptr;
     search_field* search_ = nullptr;
     QLabel* search_status_ = nullptr;
