@@ -1,6 +1,6 @@
 #include "core/check.hpp"
 
-#include <memory>
+#include <utility>
 
 #include "core/reconcile/classify.hpp"
 #include "core/reconcile/result_rules.hpp"
@@ -22,11 +22,7 @@ check_outcome check_lists(const app_state& state, std::size_t threads) {
 
 void run_check(app_state& state, std::size_t threads) {
     check_outcome outcome = check_lists(state, threads);
-    // Everything that can fail comes before the state is touched.
-    auto rows = std::make_shared<std::vector<result_row>>(std::move(outcome.rows));
-    auto sources = std::make_shared<const check_sources>(std::move(outcome.sources));
-    state.all_rows = std::move(rows);
-    state.all_sources = std::move(sources);
+    set_check_rows(state, std::move(outcome.rows), std::move(outcome.sources));
 }
 
 std::string summary_text(const app_state& state) {

@@ -18,6 +18,7 @@
 #include "ui/link_label.hpp"
 #include "ui/look.hpp"
 #include "ui/result_window.hpp"
+#include "ui/screen_fit.hpp"
 #include "ui/wait_cursor.hpp"
 
 namespace quillmere::ui {
@@ -189,8 +190,6 @@ std::unique_ptr<QWidget> build_main_window(ui_state& ui) {
     auto main_window = std::make_unique<QWidget>();
     main_window->setObjectName(QStringLiteral("main_window"));
     main_window->setWindowTitle(main_window_title);
-    main_window->resize(760, 560);
-    main_window->setMinimumSize(720, 520);
 
     auto* layout = new QVBoxLayout(main_window.get());
     layout->setContentsMargins(20, 10, 20, 10);
@@ -217,6 +216,7 @@ std::unique_ptr<QWidget> build_main_window(ui_state& ui) {
     footer->setAlignment(Qt::AlignHCenter);
     layout->addWidget(footer);
     add_gap(*layout, 8);
+    fit_to_screen(*main_window, {QSize(760, 560), QSize(720, 520)});
 
     ui.main_window = main_window.get();
     QObject::connect(start_button, &QPushButton::clicked, [&ui] { start_check(ui); });

@@ -1,15 +1,12 @@
 #pragma once
 
-#include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
 
 #include "core/app_state.hpp"
 #include "ui/check_ahead.hpp"
-#include "ui/result_table.hpp"
-#include "ui/search_field.hpp"
+#include "ui/result_window.hpp"
 
 namespace quillmere::ui {
 
@@ -33,15 +30,8 @@ struct ui_state {
     QPointer<QLabel> database_column_label;
     QPointer<QLabel> client_column_label;
 
-    // The current result window and its parts; null until the first window is built.
-    QPointer<QWidget> result_window;
-    QPointer<result_table_view> result_table;
-    QPointer<QComboBox> filter_box;  // its current index picks one of filter_choices
-    QPointer<QLabel> summary_label;
-    QPointer<QLineEdit> preview_box;
-    QPointer<QLabel> row_source_label;  // under the preview: where the row's accounts came from
-    QPointer<search_field> search;
-    QPointer<QLabel> search_status_label;  // "未找到" when the last search found nothing
+    // The current result window; null until the first is built and after it is closed.
+    QPointer<ui::result_window> result_window;
 };
 
 }  // namespace quillmere::ui

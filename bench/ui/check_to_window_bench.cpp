@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "ui/main_window.hpp"
+#include "ui/offscreen_screen.hpp"
 #include "ui/result_window.hpp"
 #include "ui/scripted_dialogs.hpp"
 
@@ -107,6 +108,8 @@ double median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen, the window as on a desktop's screen, which holds it at its own size.
+    const ui::offscreen_screen screen(1920, 1080);
     QApplication app(argc, argv);
     const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1])
                                  : QStringLiteral("bench/data/reconcile/phone11_1m");

@@ -14,6 +14,8 @@
 #include "core/app_state.hpp"
 #include "ui/look.hpp"
 #include "ui/main_window.hpp"
+#include "ui/offscreen_screen.hpp"
+#include "ui/result_table.hpp"
 #include "ui/result_window.hpp"
 #include "ui/scripted_dialogs.hpp"
 #include "ui/translations.hpp"
@@ -53,6 +55,8 @@ bool save(QWidget& window, const QDir& out, const QString& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The windows at their own sizes, as on a desktop's screen.
+    const offscreen_screen screen(1920, 1080);
     QApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: quillmere-screenshots DIR\n");
@@ -92,7 +96,7 @@ int main(int argc, char** argv) {
     start_check(ui);
     // The suspected error with an equally near alternative selected: the preview and the lines
     // under it filled, the other yellow rows, their differing digits marked, in their own colour.
-    ui.result_table->selectRow(7);
+    ui.result_window->table().selectRow(7);
     QApplication::processEvents();
 
     return save(*main_window, out, QStringLiteral("main-window.png")) &&
