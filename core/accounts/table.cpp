@@ -173,7 +173,8 @@ void table_collector::choose_column() {
             for (const auto& row : sample_) values.push_back(text(row, c));
             return counts_rows(values);
         };
-        if (counts(*column_)) {
+        // A table of one column has nothing else to offer.
+        if (width_ > 1 && counts(*column_)) {
             hints_.row_numbers = true;
             const auto meant = best_of(scores, [&](std::size_t c) { return !counts(c); });
             if (meant && scores[*meant] > 0) hints_.meant_column = meant;
