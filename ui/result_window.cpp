@@ -6,12 +6,14 @@
 #include <optional>
 
 #include "core/check.hpp"
+#include "core/reconcile/leading_zeros.hpp"
 #include "core/reconcile/result_rules.hpp"
 #include "ui/action_panel.hpp"
 #include "ui/brand.hpp"
 #include "ui/dialogs.hpp"
 #include "ui/find_account.hpp"
 #include "ui/guarded.hpp"
+#include "ui/list_import.hpp"
 #include "ui/look.hpp"
 #include "ui/marked_account_delegate.hpp"
 #include "ui/result_actions.hpp"
@@ -31,7 +33,11 @@ QHBoxLayout* band(QVBoxLayout& window, int left, int top, int right, int bottom)
 }
 
 QLabel* summary_band(QVBoxLayout& window, const ui_state& ui) {
-    auto* summary = new QLabel(utf8_qstring(summary_text(ui.state)));
+    QString text = utf8_qstring(summary_text(ui.state));
+    if (const std::size_t twins = ui.state.all_sources->zero_twin_ids.size(); twins > 0) {
+        text += QStringLiteral("    ") + utf8_qstring(zero_twin_count_text(twins));
+    }
+    auto* summary = new QLabel(text);
     summary->setObjectName(QStringLiteral("summary_label"));
     summary->setFont(arial(12, true));
     summary->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -85,13 +91,15 @@ void footer_band(QVBoxLayout& window) {
 
 void start_check(ui_state& ui) {
     if (ui.state.database_accounts.empty()) {
-        ui.ask.show_warning(ui.main_window, QStringLiteral("提示"),
-                            QStringLiteral("请先导入数据库号码文件"));
+        ui.ask.show_warning(
+            ui.main_window, QStringLiteral("提示"),
+            QStringLiteral("请先导入数据库号码文件") + imported_but_empty(ui, database_side));
         return;
     }
     if (ui.state.client_accounts.empty()) {
-        ui.ask.show_warning(ui.main_window, QStringLiteral("提示"),
-                            QStringLiteral("请先导入客户提交号码文件"));
+        ui.ask.show_warning(
+            ui.main_window, QStringLiteral("提示"),
+            QStringLiteral("请先导入客户提交号码文件") + imported_but_empty(ui, client_side));
         return;
     }
     run_guarded(ui, ui.main_window, QStringLiteral("核对失败："), [&ui] {

@@ -56,7 +56,9 @@ account_list read_pasted_list(std::string_view text, const load_options& options
     }
     require_text(text);
     try {
-        return read_text(text, options);
+        account_list list = read_text(text, options);
+        list.accounts.origins.pasted = true;
+        return list;
     } catch (const list_limit_error& e) {
         throw load_error(std::string("剪贴板里的内容") + e.what());
     } catch (const std::bad_alloc&) {
