@@ -135,7 +135,7 @@ std::string table_collector::header_text(std::size_t column) const {
 
 void table_collector::offer_columns() {
     for (std::size_t c = offers_.size(); c < width_; ++c) {
-        column_offer offer{header_text(c), {}};
+        column_offer offer{cut_to(header_text(c), offered_header_bytes), {}};
         for (const auto& [cells, source_row] : sample_) {
             if (offer.first_values.size() == offered_values) break;
             if (c < cells.size() && !cells[c].text.empty()) {

@@ -33,9 +33,10 @@ struct table_cell {
 };
 
 // How many non-empty values of each column are offered beside its header, and how many bytes of
-// each: enough to tell a column of names from one of numbers.
+// each and of the header: enough to tell a column of names from one of numbers.
 inline constexpr std::size_t offered_values = 3;
 inline constexpr std::size_t offered_value_bytes = 64;
+inline constexpr std::size_t offered_header_bytes = 256;
 
 // Turns a table streamed row by row into an account list while holding only one column:
 // the header and the first 100 data rows are kept whole until the column is chosen, after
