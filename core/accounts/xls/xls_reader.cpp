@@ -117,8 +117,8 @@ account_list read_xls_bytes(std::string_view bytes, const std::string& file_name
             return std::nullopt;
         };
         if (collector.empty() && sheets.size() > 1) {
-            throw empty_first_sheet_error("表格没有列", std::move(sheets), chosen,
-                                          other_with_data());
+            const std::optional<std::size_t> with_data = other_with_data();
+            throw empty_first_sheet_error("表格没有列", std::move(sheets), chosen, with_data);
         }
         account_list list = collector.finish();
         if (!options.sheet && list.accounts.empty()) list.hints.sheet_with_data = other_with_data();
