@@ -73,6 +73,20 @@ TEST(cli_clean, the_column_sheet_and_encoding_are_chosen_by_option) {
          0,
          "0005968828\n0005968829\n622848012345678000\n",
          "工作表：第 3 张“号码”，共 3 张\n"},
+        {{utf8_text(dir.write("同名.csv", "账号,姓名,账号\nA1,张三,B1\n")), "--column", "账号"},
+         0,
+         "A1\n",
+         "账号列：第 1 列（表头：账号）\n提示：表头“账号”的列不止一个，第 3 列也是；用的是左边的第 "
+         "1 列\n"},
+        {{fixture("xlsx/fixtures/empty_first.xlsx"), "--sheet", "1"},
+         1,
+         "",
+         "导入失败：无法读取工作簿“empty_first.xlsx”：第 1 "
+         "张工作表“空白”是空的，没有可以读取的单元格\n"},
+        {{utf8_text(dir.write("坏.csv", "账号\r\nA1\x81 B\r\n")), "--encoding", "gb18030"},
+         1,
+         "",
+         "导入失败：文件“坏.csv”按 GB18030 编码也无法读取：第 2 行第 3 个字节无法解码"},
     };
     for (const run_case& c : cases) {
         std::vector<std::string> arguments{"clean"};
