@@ -94,10 +94,15 @@ void read_and_report(ui_state& ui, const list_side& side, list_source source) {
         show_line(ui, side, line_after_failure(current));
     } catch (...) {
         show_current_exception(ui, ui.main_window, prefix);
-        // Not GB18030 either: nothing is left to offer for that file.
-        if (source.options.encoding == text_encoding::gb18030 && current.gb18030_offered) {
-            current.gb18030_offered = false;
+        // An offer holds for the file it was made for while another choice may still read it:
+        // not once another file has failed, nor once GB18030 has failed too.
+        const bool offered_file =
+            source.kind == list_source::from::file && source.file == current.failed_file;
+        if (!current.failed_file.isEmpty() &&
+            (!offered_file || source.options.encoding == text_encoding::gb18030)) {
             current.failed_file.clear();
+            current.gb18030_offered = false;
+            current.failed_sheets.clear();
             show_line(ui, side, current.shown);
         }
     }

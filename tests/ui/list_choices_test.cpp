@@ -100,6 +100,13 @@ TEST_F(choices_test, a_workbook_whose_first_sheet_is_empty_fails_and_offers_the_
     EXPECT_EQ(menu.extra, "1");  // the sheet with data is ticked
     EXPECT_THAT(state.database_accounts, ElementsAre("1", "2", "3"));
     EXPECT_EQ(line().sheet_button()->text(), "第 2 张工作表“名单”，共 2 张 ▾");
+
+    // The offer is for that file only: another that fails takes it away, the list stays.
+    dialogs.files.push_back(workbook("empty_first.xlsx"));
+    click_main("import_database_button");
+    import("import_database_button", "list.pdf", "E2\n");
+    EXPECT_EQ(line().sheet_button()->text(), "第 2 张工作表“名单”，共 2 张 ▾");
+    EXPECT_THAT(state.database_accounts, ElementsAre("1", "2", "3"));
 }
 
 TEST_F(choices_test, a_pasted_table_and_pasted_lines_give_their_counts_and_lines) {
