@@ -25,14 +25,15 @@ install: build
 uninstall:
 	scripts/install-program --uninstall "$(PREFIX)"
 
-# PNG pictures of the two windows, rendered offscreen into build/screenshots/ to look at.
+# PNG pictures of the two windows and of the column choice, rendered offscreen into
+# build/screenshots/ to look at.
 screenshots: build
 	mkdir -p build/screenshots
 	QT_QPA_PLATFORM=offscreen build/default/ui/screenshots/quillmere-screenshots build/screenshots
 
 # The same pictures, copied over the ones the README shows.
 docs-screenshots: screenshots
-	cp build/screenshots/main-window.png build/screenshots/result-window.png docs/
+	cp build/screenshots/main-window.png build/screenshots/result-window.png build/screenshots/column-choice.png docs/
 
 asan: deps
 	cmake --preset asan >/dev/null

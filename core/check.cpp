@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/reconcile/classify.hpp"
+#include "core/reconcile/leading_zeros.hpp"
 #include "core/reconcile/result_rules.hpp"
 
 namespace quillmere {
@@ -17,6 +18,11 @@ check_outcome check_lists(const app_state& state, std::size_t threads) {
     outcome.rows = check_accounts(state.database_accounts, state.database_set,
                                   state.client_accounts, threads, &details);
     outcome.sources = find_check_sources(state, std::move(details));
+    for (const zero_twin& twin :
+         find_zero_twins(state.database_accounts, state.database_set, outcome.rows)) {
+        outcome.sources.zero_twin_ids.push_back(twin.id);
+        outcome.sources.zero_twin_texts.push_back(state.database_accounts[twin.position]);
+    }
     return outcome;
 }
 

@@ -11,12 +11,14 @@
 #include <utility>
 
 #include "core/check.hpp"
+#include "core/reconcile/leading_zeros.hpp"
 #include "ui/action_panel.hpp"
 #include "ui/brand.hpp"
 #include "ui/dialogs.hpp"
 #include "ui/final_account_step.hpp"
 #include "ui/find_account.hpp"
 #include "ui/guarded.hpp"
+#include "ui/list_import.hpp"
 #include "ui/look.hpp"
 #include "ui/marked_account_delegate.hpp"
 #include "ui/result_actions.hpp"
@@ -193,13 +195,15 @@ void result_window::show_selected_row() {
 
 void start_check(ui_state& ui) {
     if (ui.state.database_accounts.empty()) {
-        ui.ask.show_warning(ui.main_window, QStringLiteral("提示"),
-                            QStringLiteral("请先导入数据库号码文件"));
+        ui.ask.show_warning(
+            ui.main_window, QStringLiteral("提示"),
+            QStringLiteral("请先导入数据库号码文件") + imported_but_empty(ui, database_side));
         return;
     }
     if (ui.state.client_accounts.empty()) {
-        ui.ask.show_warning(ui.main_window, QStringLiteral("提示"),
-                            QStringLiteral("请先导入客户提交号码文件"));
+        ui.ask.show_warning(
+            ui.main_window, QStringLiteral("提示"),
+            QStringLiteral("请先导入客户提交号码文件") + imported_but_empty(ui, client_side));
         return;
     }
     run_guarded(ui, ui.main_window, QStringLiteral("核对失败："), [&ui] {
@@ -214,8 +218,12 @@ void start_check(ui_state& ui) {
 
 void open_result_window(ui_state& ui) {
     delete ui.result_window.data();
-    auto* window = new result_window(ui.state.all_rows, ui.state.all_sources,
-                                     utf8_qstring(summary_text(ui.state)), ui.ask, ui.main_window);
+    QString summary = utf8_qstring(summary_text(ui.state));
+    if (const std::size_t twins = ui.state.all_sources->zero_twin_ids.size(); twins > 0) {
+        summary += QStringLiteral("    ") + utf8_qstring(zero_twin_count_text(twins));
+    }
+    auto* window = new result_window(ui.state.all_rows, ui.state.all_sources, summary, ui.ask,
+                                     ui.main_window);
     ui.result_window = window;
     window->show();
 }

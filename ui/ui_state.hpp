@@ -6,6 +6,8 @@
 
 #include "core/app_state.hpp"
 #include "ui/check_ahead.hpp"
+#include "ui/list_choice_line.hpp"
+#include "ui/list_source.hpp"
 #include "ui/result_window.hpp"
 
 namespace quillmere::ui {
@@ -26,9 +28,12 @@ struct ui_state {
     QPointer<QWidget> main_window;
     QPointer<QLabel> database_count_label;
     QPointer<QLabel> client_count_label;
-    // Under each count label: which column of a table was read, and what it had already lost.
-    QPointer<QLabel> database_column_label;
-    QPointer<QLabel> client_column_label;
+    // Under each count label: which column and sheet were read, with the others to choose from,
+    // and what reading noticed; and how each side's list was read, to read it again.
+    QPointer<list_choice_line> database_choices;
+    QPointer<list_choice_line> client_choices;
+    list_source database_source;
+    list_source client_source;
 
     // The current result window; null until the first is built and after it is closed.
     QPointer<ui::result_window> result_window;

@@ -29,8 +29,8 @@ struct command_run {
 cli::check_request check_of(const std::filesystem::path& database,
                             const std::filesystem::path& client) {
     cli::check_request request;
-    request.database = database;
-    request.client = client;
+    request.database.file = database;
+    request.client.file = client;
     return request;
 }
 

@@ -139,7 +139,7 @@ class sheet_handler : public xml_handler {
         if (!kind) throw workbook_problem(cell() + " 的单元格类型“" + t + "”无法识别");
         kind_ = *kind;
         const auto style = s == nullptr ? std::nullopt : parse_index(s);
-        is_date_ = style && context_.styles.is_date(*style);
+        format_ = style ? context_.styles.format(*style) : number_format();
         wanted_ = !chosen_ || column_ == *chosen_;
         value_.clear();
         inline_text_.clear();
@@ -189,13 +189,7 @@ class sheet_handler : public xml_handler {
     void place_number() {
         const auto value = parse_number(value_);
         if (!value) throw workbook_problem(cell() + " 的数字“" + value_ + "”无法识别");
-        table_cell& target = cell_at(column_);
-        if (is_date_) {
-            target.text = date_cell_text(*value, context_.date1904);
-        } else {
-            target.text = number_cell_text(*value);
-            target.imprecise_number = exceeds_spreadsheet_precision(*value);
-        }
+        cell_at(column_) = number_cell(*value, format_, context_.date1904);
     }
 
     void place_shared_string() {
@@ -263,7 +257,7 @@ class sheet_handler : public xml_handler {
 
     std::size_t column_ = 0;
     cell_kind kind_ = cell_kind::number;
-    bool is_date_ = false;
+    number_format format_;
     bool wanted_ = true;
     std::string value_;
     rich_text inline_text_;

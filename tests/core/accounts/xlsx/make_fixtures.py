@@ -263,6 +263,72 @@ def sheet_order():
     ])
 
 
+def sheets(name, sheet_rows, strings=None, style_sheet=None):
+    """A workbook of several worksheets: sheet_rows is a list of (sheet name, rows markup)."""
+    listed = [(sheet, f"rId{n + 1}") for n, (sheet, _) in enumerate(sheet_rows)]
+    workbook_rels = [rel(f"rId{n + 1}", "worksheet", f"worksheets/sheet{n + 1}.xml")
+                     for n in range(len(sheet_rows))]
+    parts = [
+        ("[Content_Types].xml", content_types()),
+        ("_rels/.rels", rels(rel("rId1", "officeDocument", "xl/workbook.xml"))),
+        ("xl/workbook.xml", workbook(listed)),
+    ]
+    parts += [(f"xl/worksheets/sheet{n + 1}.xml", worksheet(rows))
+              for n, (_, rows) in enumerate(sheet_rows)]
+    if strings is not None:
+        workbook_rels.append(rel("rId90", "sharedStrings", "sharedStrings.xml"))
+        parts.append(("xl/sharedStrings.xml", sst(strings)))
+    if style_sheet is not None:
+        workbook_rels.append(rel("rId91", "styles", "styles.xml"))
+        parts.append(("xl/styles.xml", style_sheet))
+    parts.append(("xl/_rels/workbook.xml.rels", rels(*workbook_rels)))
+    return write_zip(name, parts)
+
+
+def row_numbered():
+    """序号, 姓名, 手机号: a row-number column left of the accounts."""
+    return "".join(
+        f'<row r="{r}">{cells}</row>'
+        for r, cells in enumerate(
+            [inline("序号") + inline("姓名") + inline("手机号")]
+            + [f"<c><v>{n}</v></c>" + inline(name) + f"<c><v>1380000000{n}</v></c>"
+               for n, name in ((1, "张三"), (2, "李四"), (3, "王五"))],
+            start=1)
+    )
+
+
+def cover_sheet():
+    # A cover note on the first sheet (its one cell is the header row), the list on the second.
+    sheets("cover_sheet.xlsx", [("说明", column_of([inline("本工作簿的名单在第 2 张工作表")])),
+                                ("名单", row_numbered())])
+
+
+def empty_first():
+    # The first sheet holds no cell at all.
+    sheets("empty_first.xlsx", [("空白", ""), ("名单", row_numbered())])
+
+
+def number_formats():
+    # Numbers under formats that pad them with zeros, and numbers longer than 15 digits.
+    style_sheet = styles(
+        [(164, "0000000000"), (165, "&quot;ID&quot;0000000000"), (166, "0.00"),
+         (167, "00000000000000000000"), (168, "0000;[Red]-0000")],
+        [0, 164, 165, 166, 167, 168],
+    )
+    rows = column_of([
+        inline("账号"),
+        '<c s="1"><v>5968828</v></c>',
+        '<c s="2"><v>5968829</v></c>',
+        '<c s="3"><v>5968830</v></c>',
+        '<c><v>622848012345677952</v></c>',
+        '<c s="4"><v>622848012345677952</v></c>',
+        '<c s="5"><v>-12</v></c>',
+        '<c s="1"><v>12.5</v></c>',
+        '<c s="1"><v>12345678901</v></c>',
+    ])
+    standard("number_formats.xlsx", rows, style_sheet=style_sheet)
+
+
 def content_types_fallback():
     # No relationship names the shared strings or the styles: only [Content_Types].xml does.
     rows = column_of([
@@ -508,7 +574,7 @@ def main():
                  content_types_fallback, column_choice, long_sheet, header_only, empty_sheet, doctype,
                  zip_bomb, sheet_bomb, truncated, corrupt, bad_index, malformed, missing_sheet, row_limit,
                  bad_number, cell_order, blank_first_row, iso_dates, spaced_values, duplicate_parts,
-                 declared_size, strings_bomb, nfkc_bomb):
+                 declared_size, strings_bomb, nfkc_bomb, cover_sheet, empty_first, number_formats):
         make()
 
 
