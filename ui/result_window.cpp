@@ -222,8 +222,8 @@ void open_result_window(ui_state& ui) {
     if (const std::size_t twins = ui.state.all_sources->zero_twin_ids.size(); twins > 0) {
         summary += QStringLiteral("    ") + utf8_qstring(zero_twin_count_text(twins));
     }
-    auto* window = new result_window(ui.state.all_rows, ui.state.all_sources, summary, ui.ask,
-                                     ui.main_window);
+    auto* window =
+        new result_window(ui.state.all_rows, ui.state.all_sources, summary, ui.ask, ui.main_window);
     ui.result_window = window;
     window->show();
 }
