@@ -2,12 +2,12 @@
 """Writes a seeded account list for the load benchmarks.
 
     generate_lists.py OUT --rows N [--kind mobile|id|alnum] [--seed S]
-                          [--cells numeric|shared] [--filler K]
+                          [--cells numeric|shared] [--filler K] [--names]
 
 The format follows OUT's extension: .txt (one account a line), .csv (header row, one column),
-.xlsx and .xls (header row; the accounts as numeric cells or shared strings; with --filler K a
-name column comes first and K numeric columns follow the accounts, as in a real export; .xls
-by python3-xlwt, at most 65,535 data rows). The same seed gives the same accounts in every format.
+.xlsx and .xls (header row; the accounts as numeric cells or shared strings; with --names a
+name column comes first, with --filler K that column and K numeric columns after the accounts,
+as in a real export; .xls by python3-xlwt, at most 65,535 data rows). The same seed gives the same accounts in every format.
 Every 20th account repeats an earlier one, so de-duplication has work to do.
 Only the standard library is used, except xlwt for .xls; the .xlsx is streamed into the zip.
 """
@@ -71,7 +71,7 @@ def write_csv(path, values):
             writer.writerow([value])
 
 
-def write_xls(path, values, cells, filler, seed):
+def write_xls(path, values, cells, filler, names, seed):
     import xlwt
 
     if len(values) > XLS_MAX_ROWS:
@@ -79,14 +79,14 @@ def write_xls(path, values, cells, filler, seed):
     rng = random.Random(seed + 1)
     book = xlwt.Workbook(encoding="utf-8")
     sheet = book.add_sheet("名单")
-    account_column = 1 if filler else 0
-    if filler:
+    account_column = 1 if names else 0
+    if names:
         sheet.write(0, 0, "姓名")
     sheet.write(0, account_column, HEADER)
     for c in range(account_column + 1, account_column + 1 + filler):
         sheet.write(0, c, f"列{c + 1}")
     for r, value in enumerate(values, start=1):
-        if filler:
+        if names:
             sheet.write(r, 0, NAMES[r % len(NAMES)])
         # Strings go to the shared-string table; numbers become NUMBER or RK records.
         sheet.write(r, account_column, value if cells == "shared" else int(value))
@@ -95,7 +95,7 @@ def write_xls(path, values, cells, filler, seed):
     book.save(str(path))
 
 
-def write_xlsx(path, values, cells, filler, seed):
+def write_xlsx(path, values, cells, filler, names, seed):
     rng = random.Random(seed + 1)
     shared = []  # shared string table: header, names, then (for shared cells) accounts
     index_of = {}
@@ -106,7 +106,7 @@ def write_xlsx(path, values, cells, filler, seed):
             shared.append(text)
         return index_of[text]
 
-    account_column = 1 if filler else 0
+    account_column = 1 if names else 0
     width = account_column + 1 + filler
     letters = [column_letters(c) for c in range(width)]
     header_index = string_index(HEADER)
@@ -121,7 +121,7 @@ def write_xlsx(path, values, cells, filler, seed):
             put(f'{XML_DECL}<worksheet xmlns="{MAIN}" xmlns:r="{REL}">'
                 f'<dimension ref="A1:{letters[-1]}{len(values) + 1}"/><sheetData>')
             head = []
-            if filler:
+            if names:
                 head.append(f'<c r="A1" t="s"><v>{name_header}</v></c>')
             head.append(f'<c r="{letters[account_column]}1" t="s"><v>{header_index}</v></c>')
             for c in range(account_column + 1, width):
@@ -130,7 +130,7 @@ def write_xlsx(path, values, cells, filler, seed):
             batch = []
             for r, value in enumerate(values, start=2):
                 row = [f'<row r="{r}" spans="1:{width}">']
-                if filler:
+                if names:
                     row.append(f'<c r="A{r}" t="s"><v>{name_indexes[r % len(NAMES)]}</v></c>')
                 if cells == "shared":
                     row.append(f'<c r="{letters[account_column]}{r}" t="s">'
@@ -184,6 +184,7 @@ def main():
     parser.add_argument("--seed", type=int, default=20240305)
     parser.add_argument("--cells", choices=["numeric", "shared"], default="numeric")
     parser.add_argument("--filler", type=int, default=0)
+    parser.add_argument("--names", action="store_true")
     args = parser.parse_args()
 
     values = accounts(args.kind, args.rows, args.seed)
@@ -198,7 +199,7 @@ def main():
         if args.cells == "numeric" and args.kind != "mobile":
             sys.exit("numeric cells hold mobile numbers only: longer IDs lose digits in a number")
         write = write_xls if suffix == ".xls" else write_xlsx
-        write(temporary, values, args.cells, args.filler, args.seed)
+        write(temporary, values, args.cells, args.filler, args.names or args.filler > 0, args.seed)
     else:
         sys.exit(f"unknown format {suffix}")
     temporary.replace(args.out)

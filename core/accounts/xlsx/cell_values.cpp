@@ -1,5 +1,6 @@
 #include "core/accounts/xlsx/cell_values.hpp"
 
+#include <algorithm>
 #include <charconv>
 
 #include "core/accounts/cell_text.hpp"
@@ -166,6 +167,26 @@ std::optional<double> parse_number(std::string_view text) {
     const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || text.empty() || ptr != text.data() + text.size()) return std::nullopt;
     return value;
+}
+
+bool number_cell(std::string_view raw, bool is_date, bool date1904, table_cell& cell) {
+    // A whole number of up to 15 digits, as nearly every numeric cell of a list holds, is
+    // exact in a double and shown as its own digits.
+    if (!is_date && !raw.empty() && raw.size() <= 15 && (raw[0] != '0' || raw.size() == 1) &&
+        std::all_of(raw.begin(), raw.end(), is_digit)) {
+        cell.text.assign(raw);
+        cell.imprecise_number = false;
+        return true;
+    }
+    const auto value = parse_number(raw);
+    if (!value) return false;
+    if (is_date) {
+        cell.text = date_cell_text(*value, date1904);
+    } else {
+        cell.text = number_cell_text(*value);
+        cell.imprecise_number = exceeds_spreadsheet_precision(*value);
+    }
+    return true;
 }
 
 std::optional<std::size_t> parse_index(std::string_view text) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/accounts/table.hpp"
+
 // What the raw value of a worksheet cell (the text of its <v> element) means for each cell type.
 namespace quillmere::xlsx {
 
@@ -26,6 +28,12 @@ std::optional<cell_kind> parse_cell_kind(const char* t);
 
 // A number in the form of XML Schema's double, read with std::from_chars.
 std::optional<double> parse_number(std::string_view text);
+
+// The text of a numeric cell (cell_kind::number) from its raw value: as date_cell_text shows it
+// when the cell's style is a date format, else as number_cell_text does, noting whether it has
+// more digits than a spreadsheet keeps. False, with `cell` unchanged, for a raw value that is
+// no number.
+bool number_cell(std::string_view raw, bool is_date, bool date1904, table_cell& cell);
 
 // A shared string index (decimal digits).
 std::optional<std::size_t> parse_index(std::string_view text);

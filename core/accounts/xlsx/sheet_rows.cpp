@@ -3,7 +3,6 @@
 #include <optional>
 #include <vector>
 
-#include "core/accounts/cell_text.hpp"
 #include "core/accounts/xlsx/cell_reference.hpp"
 #include "core/accounts/xlsx/cell_values.hpp"
 #include "core/accounts/xlsx/rich_text.hpp"
@@ -22,8 +21,12 @@ class sheet_handler : public xml_handler {
 
     void start_element(std::string_view name, const char** attributes) override {
         ++depth_;
+        sheet_data_started_ = false;
         if (sheet_data_depth_ == 0) {
-            if (name == "sheetData") sheet_data_depth_ = depth_;
+            if (name == "sheetData") {
+                sheet_data_depth_ = depth_;
+                sheet_data_started_ = true;
+            }
             return;
         }
         const int level = depth_ - sheet_data_depth_;
@@ -67,6 +70,8 @@ class sheet_handler : public xml_handler {
             if (inline_text_.text().size() > max_cell_text_bytes) too_long();
         }
     }
+
+    bool scan_content() const override { return sheet_data_started_; }
 
   private:
     std::string sheet() const { return "工作表“" + std::string(context_.sheet_name) + "”"; }
@@ -187,14 +192,8 @@ class sheet_handler : public xml_handler {
     }
 
     void place_number() {
-        const auto value = parse_number(value_);
-        if (!value) throw workbook_problem(cell() + " 的数字“" + value_ + "”无法识别");
-        table_cell& target = cell_at(column_);
-        if (is_date_) {
-            target.text = date_cell_text(*value, context_.date1904);
-        } else {
-            target.text = number_cell_text(*value);
-            target.imprecise_number = exceeds_spreadsheet_precision(*value);
+        if (!number_cell(value_, is_date_, context_.date1904, cell_at(column_))) {
+            throw workbook_problem(cell() + " 的数字“" + value_ + "”无法识别");
         }
     }
 
@@ -251,6 +250,7 @@ class sheet_handler : public xml_handler {
 
     int depth_ = 0;
     int sheet_data_depth_ = 0;
+    bool sheet_data_started_ = false;
     bool in_row_ = false;
     bool in_cell_ = false;
     bool in_value_ = false;
@@ -273,8 +273,16 @@ class sheet_handler : public xml_handler {
 
 void read_sheet_rows(const workbook_zip& zip, std::string_view part, const sheet_context& context,
                      table_collector& table) {
+    if (context.reading == markup_reading::scanner_first) {
+        const table_collector before = table;
+        {
+            sheet_handler handler(context, table);
+            if (scan_part(zip, part, max_sheet_part_bytes, handler, true)) return;
+        }
+        table = before;
+    }
     sheet_handler handler(context, table);
-    parse_part(zip, part, max_sheet_part_bytes, handler);
+    parse_part(zip, part, max_sheet_part_bytes, handler, true);
 }
 
 }  // namespace quillmere::xlsx

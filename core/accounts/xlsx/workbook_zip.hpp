@@ -32,6 +32,8 @@ class part_reader {
     std::size_t read(char* buffer, std::size_t size);
 
     const std::string& name() const { return name_; }
+    // What the headers declare the part holds, 0 when they do not say.
+    std::uint64_t declared_bytes() const { return declared_bytes_.value_or(0); }
 
   private:
     zip_file_t* file_;
