@@ -16,15 +16,30 @@ namespace {
 constexpr std::size_t max_token_bytes = 64 * 1024;
 constexpr std::size_t max_reference_bytes = 64;
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+// What each byte may be in a tag: the ASCII of names and of attribute values the scanner reads.
+enum byte_class : unsigned char { name_start = 1, name_char = 2, space = 4, value_char = 8 };
 
-bool is_name_start(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':';
-}
+constexpr std::array<unsigned char, 256> byte_classes = [] {
+    std::array<unsigned char, 256> classes{};
+    for (int c = 0x20; c < 0x7F; ++c) classes[static_cast<std::size_t>(c)] = value_char;
+    classes['<'] = classes['&'] = 0;
+    for (int c = 'A'; c <= 'Z'; ++c) classes[static_cast<std::size_t>(c)] |= name_start | name_char;
+    for (int c = 'a'; c <= 'z'; ++c) classes[static_cast<std::size_t>(c)] |= name_start | name_char;
+    for (int c = '0'; c <= '9'; ++c) classes[static_cast<std::size_t>(c)] |= name_char;
+    classes['_'] |= name_start | name_char;
+    classes[':'] |= name_start | name_char;
+    classes['-'] |= name_char;
+    classes['.'] |= name_char;
+    for (const char c : {' ', '\t', '\n', '\r'}) classes[static_cast<unsigned char>(c)] |= space;
+    return classes;
+}();
 
-bool is_name_char(char c) {
-    return is_name_start(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+bool is(char c, byte_class kind) {
+    return (byte_classes[static_cast<unsigned char>(c)] & kind) != 0;
 }
+bool is_space(char c) { return is(c, space); }
+bool is_name_start(char c) { return is(c, name_start); }
+bool is_name_char(char c) { return is(c, name_char); }
 
 std::string_view without_prefix(std::string_view name) {
     const auto colon = name.rfind(':');
@@ -266,8 +281,7 @@ markup_scanner::step markup_scanner::tag(char*& at, char* end) {
         a.value = ++p;
         // Values whose white space or references expat would rewrite are left to it.
         while (p < end && *p != quote) {
-            const auto c = static_cast<unsigned char>(*p);
-            if (c < 0x20 || c >= 0x7F || c == '<' || c == '&') return step::unreadable;
+            if (!is(*p, value_char)) return step::unreadable;
             ++p;
         }
         if (p == end) return step::more;
@@ -314,7 +328,11 @@ markup_scanner::step markup_scanner::end_tag(const char*& at, const char* end) {
     const std::string_view name(at + 2, static_cast<std::size_t>(p - at - 2));
     while (p < end && is_space(*p)) ++p;
     if (p == end) return step::more;
-    if (*p != '>' || name != open_[depth_ - 1]) return step::unreadable;
+    const std::string& opened = open_[depth_ - 1];
+    if (*p != '>' || name.size() != opened.size() ||
+        std::memcmp(name.data(), opened.data(), name.size()) != 0) {
+        return step::unreadable;
+    }
     --depth_;
     at = p + 1;
     handler_.end_element(without_prefix(name));

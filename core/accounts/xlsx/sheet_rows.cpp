@@ -1,5 +1,6 @@
 #include "core/accounts/xlsx/sheet_rows.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -26,6 +27,8 @@ class sheet_handler : public xml_handler {
             if (name == "sheetData") {
                 sheet_data_depth_ = depth_;
                 sheet_data_started_ = true;
+            } else if (name == "dimension" && last_row_ == 0) {
+                expect_rows(find_attribute(attributes, "ref"));
             }
             return;
         }
@@ -80,6 +83,17 @@ class sheet_handler : public xml_handler {
     [[noreturn]] void too_long() const {
         throw workbook_problem(cell() + " 的文字太长（超过 " + std::to_string(max_cell_text_bytes) +
                                " 字节）");
+    }
+
+    // The sheet's range (ref="A1:B1048576"), written before its rows, tells how many rows to
+    // make room for; it is only a hint (the room taken is bounded, and a list that does not
+    // fit grows as ever).
+    void expect_rows(const char* range) {
+        if (range == nullptr) return;
+        std::string_view last(range);
+        last.remove_prefix(std::min(last.size(), last.find(':') + 1));
+        if (const auto rows = parse_last_row(last); rows && *rows > 1)
+            table_.expect_rows(*rows - 1);
     }
 
     void begin_row(const char** attributes) {

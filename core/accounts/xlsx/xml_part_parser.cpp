@@ -323,8 +323,13 @@ class part_parser {
 }  // namespace
 
 std::string_view local_name(const char* name) {
-    const char* colon = std::strrchr(name, ':');
-    return colon == nullptr ? std::string_view(name) : std::string_view(colon + 1);
+    // Names are short: one pass finds both their end and their last colon.
+    const char* after_colon = name;
+    const char* at = name;
+    for (; *at != '\0'; ++at) {
+        if (*at == ':') after_colon = at + 1;
+    }
+    return std::string_view(after_colon, static_cast<std::size_t>(at - after_colon));
 }
 
 const char* find_attribute(const char** attributes, std::string_view name) {
