@@ -151,15 +151,6 @@ std::uint64_t replacement_file::size() const {
     return static_cast<std::uint64_t>(info.st_size);
 }
 
-std::string replacement_file::name_for_library() const {
-#ifdef __linux__
-    const std::string own_name = "/proc/self/fd/" + std::to_string(descriptor_);
-    std::error_code ec;
-    if (std::filesystem::exists(own_name, ec)) return own_name;
-#endif
-    return library_path(temporary_);
-}
-
 void replacement_file::commit() {
 #ifdef _WIN32
     if (_commit(descriptor_) != 0) fail(write_failure_reason_from_errno(errno));
@@ -207,22 +198,5 @@ void replacement_file::keep_old_permissions() {
     if (fchmod(descriptor_, mode) != 0) fail(write_failure_reason_from_errno(errno));
 }
 #endif
-
-std::string library_path(const std::filesystem::path& path) {
-#ifdef _WIN32
-    const std::wstring wide = path.wstring();
-    const DWORD length = GetShortPathNameW(wide.c_str(), nullptr, 0);
-    if (length > 0) {
-        std::wstring short_path(length, L'\0');
-        const DWORD written = GetShortPathNameW(wide.c_str(), short_path.data(), length);
-        short_path.resize(written);
-        if (written > 0 && written < length &&
-            std::all_of(short_path.begin(), short_path.end(), [](wchar_t c) { return c < 0x80; })) {
-            return std::string(short_path.begin(), short_path.end());
-        }
-    }
-#endif
-    return utf8_text(path);
-}
 
 }  // namespace quillmere::cli

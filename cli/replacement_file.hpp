@@ -40,10 +40,6 @@ class replacement_file {
     // Size of the temporary file now, as the system sees it.
     std::uint64_t size() const;
 
-    // A name for a library that opens the file itself (in the C library's narrow form, see
-    // library_path): where the system names the open descriptor (/proc/self/fd/N), that name,
-    // which reaches the file created whatever is put at its path; else the temporary path.
-    std::string name_for_library() const;
 
     // The folder the file is written in.
     const std::filesystem::path& folder() const { return folder_; }
@@ -78,9 +74,5 @@ class replacement_file {
 #endif
 };
 
-// A path as libraries that open files through the C library's narrow calls take it: UTF-8 on
-// Linux; on Windows its short (8.3) form when that is plain ASCII, which every code page reads
-// alike, else UTF-8. The path must exist.
-std::string library_path(const std::filesystem::path& path);
 
 }  // namespace quillmere::cli

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -27,23 +28,33 @@ namespace {
 class row_counter {
   public:
     void feed(std::string_view bytes) {
-        for (const char c : bytes) {
-            if (matched_ == pattern.size()) {
-                rows += c == ' ' || c == '/' || c == '>';
-                matched_ = 0;
-            }
-            if (c == pattern[matched_]) {
-                ++matched_;
-            } else {
-                matched_ = c == pattern[0] ? 1 : 0;
-            }
+        // A row that starts in the last bytes of one piece is counted with the next.
+        std::string joined = carry_;
+        joined.append(bytes.substr(0, pattern.size()));
+        count(joined, carry_.size());
+        count(bytes, bytes.size());
+        if (bytes.size() >= pattern.size()) {
+            carry_.assign(bytes.substr(bytes.size() - pattern.size()));
+        } else {
+            carry_.append(bytes);
+            carry_.erase(0, carry_.size() - std::min(carry_.size(), pattern.size()));
         }
     }
     std::size_t rows = 0;
 
   private:
+    // The rows whose "<row" starts in text[0, starts_before) with the byte after it there too.
+    void count(std::string_view text, std::size_t starts_before) {
+        for (std::size_t at = text.find(pattern);
+             at < starts_before && at + pattern.size() < text.size();
+             at = text.find(pattern, at + 1)) {
+            const char next = text[at + pattern.size()];
+            rows += next == ' ' || next == '/' || next == '>';
+        }
+    }
+
     static constexpr std::string_view pattern = "<row";
-    std::size_t matched_ = 0;
+    std::string carry_;
 };
 
 // The file open for reading through a descriptor of its own, so that reading leaves the
