@@ -182,7 +182,12 @@ INSTANTIATE_TEST_SUITE_P(
         bad_workbook{"declared_size.xlsx",
                      {"xl/workbook.xml 解压后超过 16 MB（压缩包中记录的大小）"}},
         // 51 MB of shared strings from 58 KB
-        bad_workbook{"strings_bomb.xlsx", {"共享字符串超过 48 MB"}}));
+        bad_workbook{"strings_bomb.xlsx", {"共享字符串超过 48 MB"}},
+        // each part within its bounds, 320 MB of spaces in 320 KB all the same
+        bad_workbook{"inflation_bomb.xlsx",
+                     {"读到 xl/worksheets/sheet1.xml 时，工作簿解压后的内容已超过 287 MB"}},
+        // a central directory of 300,000 entries, refused before it is read
+        bad_workbook{"many_entries.xlsx", {"压缩包记录了 300000 个文件", "最多 262144 个"}}));
 
 TEST(xlsx_errors, cells_that_clean_far_past_the_file_fail_naming_it) {
     // 55 cells, 9 KB in the file, that NFKC makes a megabyte each
