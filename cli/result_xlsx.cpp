@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -273,17 +274,20 @@ std::string shared_strings_xml() {
 constexpr int heading_style = 1;
 int style_of(row_status status) { return 2 + static_cast<int>(status_index(status)); }
 
+std::string_view decimal(std::size_t number, char (&digits)[24]) {
+    const auto end = std::to_chars(std::begin(digits), std::end(digits), number).ptr;
+    return std::string_view(digits, static_cast<std::size_t>(end - digits));
+}
+
 // The XML of worksheet rows, one after another.
 class sheet_xml {
   public:
     void row(std::size_t number, const std::array<std::string_view, result_columns>& fields,
              int style) {
         char digits[24];
-        const int length = std::snprintf(digits, sizeof digits, "%zu", number);
-        const std::string_view row_number(digits, static_cast<std::size_t>(length));
-        char style_digits[8];
-        const int style_length = std::snprintf(style_digits, sizeof style_digits, "%d", style);
-        const std::string_view s(style_digits, static_cast<std::size_t>(style_length));
+        const std::string_view row_number = decimal(number, digits);
+        char style_digits[24];
+        const std::string_view s = decimal(static_cast<std::size_t>(style), style_digits);
         xml_ += "<row r=\"";
         xml_ += row_number;
         xml_ += "\">";
@@ -297,10 +301,9 @@ class sheet_xml {
                 continue;
             }
             if (const int shared = shared_index(text); shared >= 0) {
-                char index[16];
-                const int length = std::snprintf(index, sizeof index, "%d", shared);
+                char index[24];
                 xml_ += "\" t=\"s\"><v>";
-                xml_.append(index, static_cast<std::size_t>(length));
+                xml_ += decimal(static_cast<std::size_t>(shared), index);
                 xml_ += "</v></c>";
                 continue;
             }

@@ -9,6 +9,7 @@
 #include "core/accounts/text_list.hpp"
 #include "core/accounts/xls/xls_reader.hpp"
 #include "core/accounts/xlsx/xlsx_reader.hpp"
+#include "core/reconcile/parallel.hpp"
 #include "core/utf8_path.hpp"
 
 namespace quillmere {
@@ -62,6 +63,8 @@ account_list load_accounts(const std::filesystem::path& path) {
         throw load_error("文件“" + display_name(path) + "”" + e.what());
     } catch (const load_error&) {
         throw;
+    } catch (const work_cancelled&) {
+        throw;  // nobody waits for the list any more: no message to show
     } catch (const std::bad_alloc&) {
         throw load_error("内存不足，无法读取文件“" + display_name(path) + "”");
     } catch (const std::exception& e) {

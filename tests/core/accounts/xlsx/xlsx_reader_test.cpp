@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,8 +15,10 @@
 
 #include "core/accounts/load_accounts.hpp"
 #include "core/accounts/load_error.hpp"
+#include "core/accounts/read_progress.hpp"
 #include "core/accounts/xlsx/workbook_problem.hpp"
 #include "core/accounts/xlsx/workbook_zip.hpp"
+#include "core/reconcile/parallel.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace quillmere {
@@ -224,6 +229,28 @@ TEST(xlsx_errors, files_that_are_no_zip_say_what_they_may_be) {
     EXPECT_THAT(
         message(std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(600, '\0')),
         HasSubstr("密码"));
+}
+
+TEST(xlsx_reads, the_sheet_tells_how_far_it_is_read_and_stops_when_called_off) {
+    struct recorder : read_progress {
+        std::vector<std::pair<std::uint64_t, std::uint64_t>> seen;
+        void advanced(std::uint64_t done, std::uint64_t total) override {
+            seen.emplace_back(done, total);
+        }
+    } progress;
+    {
+        const read_progress_scope scope(&progress);
+        EXPECT_EQ(load_accounts(fixture("long_sheet.xlsx")).raw_count, 149u);
+    }
+    ASSERT_GE(progress.seen.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(progress.seen.begin(), progress.seen.end()));
+    EXPECT_EQ(progress.seen.back().first, progress.seen.back().second) << "the whole sheet";
+    // Without a scope nobody is told; with the work called off, the load stops unanswered.
+    const std::size_t reports = progress.seen.size();
+    std::atomic<bool> cancelled{true};
+    const cancel_scope cancel(&cancelled);
+    EXPECT_THROW(load_accounts(fixture("long_sheet.xlsx")), work_cancelled);
+    EXPECT_EQ(progress.seen.size(), reports);
 }
 
 TEST(xlsx_reads, bytes_in_memory_like_the_file) {
