@@ -40,7 +40,6 @@ class replacement_file {
     // Size of the temporary file now, as the system sees it.
     std::uint64_t size() const;
 
-
     // The folder the file is written in.
     const std::filesystem::path& folder() const { return folder_; }
 
@@ -73,6 +72,5 @@ class replacement_file {
     std::optional<old_file> old_;
 #endif
 };
-
 
 }  // namespace quillmere::cli

@@ -489,10 +489,11 @@ void write_result_xlsx(replacement_file& file, const std::vector<result_row>& ro
     zip.add("xl/styles.xml", styles_xml());
     zip.add("xl/sharedStrings.xml", shared_strings_xml());
     write_sheet(zip, layout, rows, sources, view);
+    const std::vector<placed_piece> sheet_pieces = zip.pieces();
     zip.finish();
     // Read back through a descriptor of its own: a file that came out short or broken is
     // never reported as written.
-    check_written_workbook(file, view.size() + 1);
+    check_written_workbook(file, view.size() + 1, sheet_pieces);
 }
 
 }  // namespace quillmere::cli

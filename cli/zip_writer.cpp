@@ -117,6 +117,7 @@ void zip_writer::add(std::string_view name, std::string_view bytes) {
 }
 
 void zip_writer::begin(std::string_view name, bool zip64) {
+    pieces_.clear();
     entries_.push_back({std::string(name), written_, 0, 0, 0, zip64});
     header_.clear();
     put32(header_, local_header);
@@ -142,6 +143,7 @@ void zip_writer::begin(std::string_view name, bool zip64) {
 
 void zip_writer::append(const deflated_piece& piece) {
     entry& e = entries_.back();
+    pieces_.push_back({written_, piece.bytes.size(), piece.size, piece.crc});
     put(piece.bytes);
     e.crc = static_cast<std::uint32_t>(
         crc32_combine64(e.crc, piece.crc, static_cast<z_off64_t>(piece.size)));
@@ -152,6 +154,7 @@ void zip_writer::append(const deflated_piece& piece) {
 void zip_writer::end() {
     // The stream's last block: empty, after the pieces' sync flushes.
     static constexpr char final_block[] = {0x03, 0x00};
+    pieces_.push_back({written_, sizeof final_block, 0, 0});
     put(std::string_view(final_block, sizeof final_block));
     entry& e = entries_.back();
     e.compressed += sizeof final_block;

@@ -35,6 +35,14 @@ class piece_deflater {
     stream* stream_;
 };
 
+// Where a deflated piece went in the file, for reading it back.
+struct placed_piece {
+    std::uint64_t offset = 0;
+    std::uint64_t compressed = 0;
+    std::uint64_t size = 0;
+    std::uint32_t crc = 0;
+};
+
 // Writes a zip package into a replacement file, one part after another, straight through: each
 // part's sizes and checksum follow its data (a data descriptor) and the central directory
 // comes last. A part that may pass 4 GiB is written in the ZIP64 form, and so is the directory
@@ -55,6 +63,9 @@ class zip_writer {
     // The central directory; nothing may be added after it.
     void finish();
 
+    // The pieces of the last part written with begin, append and end, its final block last.
+    const std::vector<placed_piece>& pieces() const { return pieces_; }
+
   private:
     struct entry {
         std::string name;
@@ -69,6 +80,7 @@ class zip_writer {
 
     replacement_file& file_;
     std::vector<entry> entries_;
+    std::vector<placed_piece> pieces_;
     std::uint64_t written_ = 0;
     std::string header_;
 };
