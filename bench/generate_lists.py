@@ -2,12 +2,13 @@
 """Writes a seeded account list for the load benchmarks.
 
     generate_lists.py OUT --rows N [--kind mobile|id|alnum] [--seed S]
-                          [--cells numeric|shared] [--filler K] [--names]
+                          [--cells numeric|shared] [--filler K] [--names] [--from TEXT]
 
 The format follows OUT's extension: .txt (one account a line), .csv (header row, one column),
 .xlsx and .xls (header row; the accounts as numeric cells or shared strings; with --names a
 name column comes first, with --filler K that column and K numeric columns after the accounts,
-as in a real export; .xls by python3-xlwt, at most 65,535 data rows). The same seed gives the same accounts in every format.
+as in a real export; .xls by python3-xlwt, at most 65,535 data rows). The same seed gives the same accounts in every format; --from takes them from a text file
+instead, one a line (a list of bench/reconcile's, say).
 Every 20th account repeats an earlier one, so de-duplication has work to do.
 Only the standard library is used, except xlwt for .xls; the .xlsx is streamed into the zip.
 """
@@ -185,9 +186,13 @@ def main():
     parser.add_argument("--cells", choices=["numeric", "shared"], default="numeric")
     parser.add_argument("--filler", type=int, default=0)
     parser.add_argument("--names", action="store_true")
+    parser.add_argument("--from", dest="source", type=pathlib.Path)
     args = parser.parse_args()
 
-    values = accounts(args.kind, args.rows, args.seed)
+    if args.source:
+        values = args.source.read_text(encoding="utf-8").splitlines()[:args.rows]
+    else:
+        values = accounts(args.kind, args.rows, args.seed)
     suffix = args.out.suffix.lower()
     args.out.parent.mkdir(parents=True, exist_ok=True)
     temporary = args.out.with_name(args.out.name + ".part")
@@ -196,7 +201,7 @@ def main():
     elif suffix == ".csv":
         write_csv(temporary, values)
     elif suffix in (".xls", ".xlsx"):
-        if args.cells == "numeric" and args.kind != "mobile":
+        if args.cells == "numeric" and args.kind != "mobile" and not args.source:
             sys.exit("numeric cells hold mobile numbers only: longer IDs lose digits in a number")
         write = write_xls if suffix == ".xls" else write_xlsx
         write(temporary, values, args.cells, args.filler, args.names or args.filler > 0, args.seed)
