@@ -279,10 +279,18 @@ markup_scanner::step markup_scanner::tag(char*& at, char* end) {
         const char quote = *p;
         if (quote != '"' && quote != '\'') return step::unreadable;
         a.value = ++p;
-        // Values whose white space or references expat would rewrite are left to it.
+        // Values whose white space or references expat would rewrite are left to it; text
+        // beyond ASCII (a font named 宋体) must be well-formed UTF-8.
         while (p < end && *p != quote) {
-            if (!is(*p, value_char)) return step::unreadable;
-            ++p;
+            if (is(*p, value_char)) {
+                ++p;
+                continue;
+            }
+            if (static_cast<unsigned char>(*p) < 0x80) return step::unreadable;
+            const int length = utf8_sequence(p, end);
+            if (length == 0) return step::unreadable;
+            if (length < 0) return step::more;
+            p += length;
         }
         if (p == end) return step::more;
         a.value_end = p++;

@@ -11,9 +11,10 @@ namespace quillmere::xlsx {
 // Reads the content of one element of a part (a worksheet's <sheetData>, a string table's root)
 // and hands its handler the events expat would: the same names without prefix, the same
 // attributes, the same text after entities and line ends are resolved. It knows only the plain
-// markup that spreadsheet writers emit: elements, attributes of printable ASCII, text with the
-// five named entities and character references. Anything else (a comment, CDATA, a processing
-// instruction, a name or attribute value beyond ASCII, markup that is not well-formed) makes it
+// markup that spreadsheet writers emit: elements with ASCII names, attributes without
+// references or line breaks, text with the five named entities and character references.
+// Anything else (a comment, CDATA, a processing instruction, a name beyond ASCII, markup that
+// is not well-formed) makes it
 // stop and say so, and the part is read again by expat, which decides and names the place.
 class markup_scanner {
   public:
