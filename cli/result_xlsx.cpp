@@ -30,8 +30,11 @@ constexpr std::size_t max_cell_characters = 32767;
 constexpr double max_column_width = 60;
 constexpr double column_padding = 2;
 
-// Rows are laid out and written by several threads at once, this many to a thread at a time.
-constexpr std::size_t rows_per_piece = std::size_t{1} << 15;
+// Rows are measured by several threads at once, this many to a thread at a time.
+constexpr std::size_t rows_per_chunk = std::size_t{1} << 15;
+// and written in pieces of at most this much XML (bounded from above), each a thread's at a
+// time: a few tens of thousands of ordinary rows, a few rows of long accounts.
+constexpr std::uint64_t piece_xml_bound = std::uint64_t{64} << 20;
 
 struct text_measure {
     std::size_t characters = 0;
@@ -54,16 +57,18 @@ text_measure measure(std::string_view text) {
 struct table_layout {
     std::array<double, result_columns> widths{};
     bool needs_zip64 = false;
+    std::vector<std::size_t> piece_starts;  // positions in the view, the first 0
 };
 
 // What one thread finds of its rows: the widest text of each column, the first cell too long
-// for a worksheet, and a bound on the XML of its cells.
+// for a worksheet, a bound on the XML of its cells and where its pieces start.
 struct rows_measure {
     std::array<std::size_t, result_columns> widest{};
     std::size_t too_long_row = std::numeric_limits<std::size_t>::max();
     std::size_t too_long_column = 0;
     std::size_t too_long_characters = 0;
     std::uint64_t sheet_bytes_bound = 0;
+    std::vector<std::size_t> piece_starts;
 };
 
 rows_measure measure_rows(const std::vector<result_row>& rows, const check_sources& sources,
@@ -71,9 +76,18 @@ rows_measure measure_rows(const std::vector<result_row>& rows, const check_sourc
                           std::size_t end) {
     rows_measure found;
     result_record record;
+    std::uint64_t piece_bound = piece_xml_bound;
     for (std::size_t i = begin; i < end; ++i) {
         record.assign(rows[view[i]], sources);
         const auto& fields = record.fields();
+        std::uint64_t row_bound = 100;
+        for (const std::string_view field : fields)
+            row_bound += 7 * std::uint64_t{field.size()} + 100;
+        if (piece_bound + row_bound > piece_xml_bound) {
+            found.piece_starts.push_back(i);
+            piece_bound = 0;
+        }
+        piece_bound += row_bound;
         for (std::size_t column = 0; column < result_columns; ++column) {
             const text_measure m = measure(fields[column]);
             if (m.characters > max_cell_characters && i < found.too_long_row) {
@@ -90,14 +104,14 @@ rows_measure measure_rows(const std::vector<result_row>& rows, const check_sourc
     return found;
 }
 
-// Splits [0, count) into pieces of rows_per_piece for the workers, in order.
+// Splits [0, count) into chunks of rows_per_chunk for the workers, in order.
 template <class Body>
-void for_pieces(std::size_t count, Body body) {
-    const std::size_t pieces =
-        std::max<std::size_t>(1, (count + rows_per_piece - 1) / rows_per_piece);
-    for_chunks(pieces, worker_count(0), 1, [&](std::size_t first, std::size_t last) {
-        for (std::size_t p = first; p < last; ++p) {
-            body(p, p * rows_per_piece, std::min(count, (p + 1) * rows_per_piece));
+void for_row_chunks(std::size_t count, Body body) {
+    const std::size_t chunks =
+        std::max<std::size_t>(1, (count + rows_per_chunk - 1) / rows_per_chunk);
+    for_chunks(chunks, worker_count(0), 1, [&](std::size_t first, std::size_t last) {
+        for (std::size_t c = first; c < last; ++c) {
+            body(c, c * rows_per_chunk, std::min(count, (c + 1) * rows_per_chunk));
         }
     });
 }
@@ -109,9 +123,9 @@ table_layout lay_out(const std::vector<result_row>& rows, const check_sources& s
                           std::to_string(max_data_rows) +
                           " 行；请改用 .csv 文件，或用 --filter 只写出一种状态");
     }
-    std::vector<rows_measure> pieces((view.size() + rows_per_piece - 1) / rows_per_piece);
-    for_pieces(view.size(), [&](std::size_t piece, std::size_t begin, std::size_t end) {
-        if (piece < pieces.size()) pieces[piece] = measure_rows(rows, sources, view, begin, end);
+    std::vector<rows_measure> pieces((view.size() + rows_per_chunk - 1) / rows_per_chunk);
+    for_row_chunks(view.size(), [&](std::size_t chunk, std::size_t begin, std::size_t end) {
+        if (chunk < pieces.size()) pieces[chunk] = measure_rows(rows, sources, view, begin, end);
     });
     rows_measure all;
     for (std::size_t column = 0; column < result_columns; ++column) {
@@ -136,6 +150,10 @@ table_layout lay_out(const std::vector<result_row>& rows, const check_sources& s
                           " 个；请改用 .csv 文件");
     }
     table_layout layout;
+    for (const rows_measure& piece : pieces) {
+        layout.piece_starts.insert(layout.piece_starts.end(), piece.piece_starts.begin(),
+                                   piece.piece_starts.end());
+    }
     for (std::size_t column = 0; column < result_columns; ++column) {
         layout.widths[column] =
             std::min(static_cast<double>(all.widest[column]) + column_padding, max_column_width);
@@ -454,11 +472,13 @@ void write_sheet(zip_writer& zip, const table_layout& layout, const std::vector<
         first.deflater.deflate(first.xml.text(), first.piece);
         zip.append(first.piece);
     }
-    for (std::size_t first = 0; first < view.size(); first += threads * rows_per_piece) {
-        const std::size_t count = std::min(view.size() - first, threads * rows_per_piece);
-        run_workers((count + rows_per_piece - 1) / rows_per_piece, [&](std::size_t w) {
-            const std::size_t begin = first + w * rows_per_piece;
-            const std::size_t end = std::min(first + count, begin + rows_per_piece);
+    const std::vector<std::size_t>& starts = layout.piece_starts;
+    for (std::size_t first = 0; first < starts.size(); first += threads) {
+        const std::size_t count = std::min(threads, starts.size() - first);
+        run_workers(count, [&](std::size_t w) {
+            const std::size_t begin = starts[first + w];
+            const std::size_t end =
+                first + w + 1 < starts.size() ? starts[first + w + 1] : view.size();
             worker& mine = workers[w];
             mine.xml.text().clear();
             for (std::size_t i = begin; i < end; ++i) {
@@ -468,7 +488,7 @@ void write_sheet(zip_writer& zip, const table_layout& layout, const std::vector<
             }
             mine.deflater.deflate(mine.xml.text(), mine.piece);
         });
-        for (std::size_t w = 0; w * rows_per_piece < count; ++w) zip.append(workers[w].piece);
+        for (std::size_t w = 0; w < count; ++w) zip.append(workers[w].piece);
     }
     worker& last = workers.front();
     last.deflater.deflate(sheet_tail, last.piece);

@@ -66,7 +66,7 @@ piece_deflater::~piece_deflater() {
     delete stream_;
 }
 
-// Appends the deflated `text` to `out`: zlib takes at most 4 GiB a call.
+// Appends the deflated `text` to `out`.
 void piece_deflater::run(std::string_view text, std::string& out, int flush) {
     z_stream& z = stream_->z;
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
@@ -90,17 +90,9 @@ void piece_deflater::deflate(std::string_view text, deflated_piece& piece) {
     deflateReset(&stream_->z);
     piece.bytes.clear();
     piece.size = text.size();
-    piece.crc = 0;
-    constexpr std::size_t step = std::size_t{1} << 30;
-    std::size_t at = 0;
-    do {
-        const std::string_view part = text.substr(at, step);
-        piece.crc =
-            static_cast<std::uint32_t>(crc32(piece.crc, reinterpret_cast<const Bytef*>(part.data()),
-                                             static_cast<uInt>(part.size())));
-        at += part.size();
-        run(part, piece.bytes, at < text.size() ? Z_NO_FLUSH : Z_SYNC_FLUSH);
-    } while (at < text.size());
+    piece.crc = static_cast<std::uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size())));
+    run(text, piece.bytes, Z_SYNC_FLUSH);
 }
 
 void zip_writer::put(std::string_view bytes) {
@@ -146,7 +138,7 @@ void zip_writer::append(const deflated_piece& piece) {
     pieces_.push_back({written_, piece.bytes.size(), piece.size, piece.crc});
     put(piece.bytes);
     e.crc = static_cast<std::uint32_t>(
-        crc32_combine64(e.crc, piece.crc, static_cast<z_off64_t>(piece.size)));
+        crc32_combine(e.crc, piece.crc, static_cast<z_off_t>(piece.size)));
     e.compressed += piece.bytes.size();
     e.size += piece.size;
 }

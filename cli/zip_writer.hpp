@@ -10,7 +10,8 @@
 namespace quillmere::cli {
 
 // A deflated stretch of a part, cut so that stretches made apart (on other threads) join into
-// one deflate stream: each ends on a byte boundary and none is the stream's last block.
+// one deflate stream: each ends on a byte boundary and none is the stream's last block. A
+// stretch holds less than 2 GiB: zlib takes a long for its length, 32 bits on Windows.
 struct deflated_piece {
     std::string bytes;
     std::uint32_t crc = 0;   // of the bytes before deflating

@@ -285,6 +285,20 @@ for row in sheet.iter_rows():
 
 #endif
 
+TEST_F(cli_result_file, a_sheet_written_in_many_pieces_comes_back_whole) {
+    // 120,000 rows: deflated in several pieces on several threads, joined into one stream.
+    std::string accounts;
+    for (int i = 0; i < 120000; ++i) accounts += std::to_string(13000000000LL + i * 7919) + "\n";
+    const std::string many = utf8_text(dir.write("十二万.txt", accounts));
+    const auto run =
+        run_program(QUILLMERE_CLI, {"check", many, many, "--output", result("结果.xlsx")});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const account_list written = load_accounts(path_from_utf8(result("结果.xlsx")));
+    EXPECT_EQ(written.raw_count, 120000u);
+    EXPECT_EQ(static_cast<const packed_accounts&>(written.accounts),
+              static_cast<const packed_accounts&>(load_accounts(path_from_utf8(many)).accounts));
+}
+
 TEST_F(cli_result_file, a_folder_and_file_named_in_chinese_hold_the_result) {
     std::filesystem::create_directory(dir.path() / u8"目录");
     for (const std::string name : {"目录/结果.xlsx", "目录/结果.csv"}) {
