@@ -14,7 +14,7 @@ namespace {
 // A tag, or an entity reference, still open after this many bytes is not of the plain kind:
 // expat reads it, and bounds it.
 constexpr std::size_t max_token_bytes = 64 * 1024;
-constexpr std::size_t max_reference_bytes = 64;
+constexpr std::ptrdiff_t max_reference_bytes = 64;
 
 // What each byte may be in a tag: the ASCII of names and of attribute values the scanner reads.
 enum byte_class : unsigned char { name_start = 1, name_char = 2, space = 4, value_char = 8 };
@@ -93,37 +93,46 @@ bool is_xml_char(std::uint32_t c) {
 }
 
 // The reference at `at` ('&'), appended to `out` as the text it stands for. Returns the bytes
-// it takes, 0 when it is no reference the scanner reads, -1 when the bytes end inside it.
+// it takes, 0 when it is no reference the scanner reads, -1 when the bytes end inside one that
+// may still be: like expat, a reference is judged as soon as a byte is wrong for it.
 std::ptrdiff_t reference(const char* at, const char* end, std::string& out) {
-    const std::size_t room = static_cast<std::size_t>(end - at);
-    const auto* semicolon =
-        static_cast<const char*>(std::memchr(at, ';', std::min(room, max_reference_bytes)));
-    if (semicolon == nullptr) return room < max_reference_bytes ? -1 : 0;
-    const std::string_view body(at + 1, static_cast<std::size_t>(semicolon - at - 1));
-    const std::ptrdiff_t taken = semicolon - at + 1;
-    static constexpr std::array<std::pair<std::string_view, char>, 5> named{
-        {{"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"quot", '"'}, {"apos", '\''}}};
-    for (const auto& [name, c] : named) {
-        if (body == name) {
-            out += c;
-            return taken;
-        }
+    const std::ptrdiff_t room = std::min<std::ptrdiff_t>(end - at, max_reference_bytes);
+    const char* p = at + 1;
+    const bool numeric = p < at + room && *p == '#';
+    const bool hex = numeric && p + 1 < at + room && p[1] == 'x';
+    p += numeric ? (hex ? 2 : 1) : 0;
+    const char* body = p;
+    for (; p < at + room && *p != ';'; ++p) {
+        const char c = *p;
+        const bool fits = numeric ? (c >= '0' && c <= '9') ||
+                                        (hex && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')))
+                                  : (p == body ? is_name_start(c) : is_name_char(c));
+        if (!fits) return 0;
     }
-    if (body.size() < 2 || body[0] != '#') return 0;
-    const bool hex = body[1] == 'x';
-    const std::string_view digits = body.substr(hex ? 2 : 1);
-    if (digits.empty()) return 0;
+    if (p == at + room) return room < max_reference_bytes ? -1 : 0;
+    if (p == body) return 0;
+    const std::string_view name(body, static_cast<std::size_t>(p - body));
+    const std::ptrdiff_t taken = p - at + 1;
+    if (!numeric) {
+        static constexpr std::array<std::pair<std::string_view, char>, 5> named{
+            {{"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"quot", '"'}, {"apos", '\''}}};
+        for (const auto& [entity, c] : named) {
+            if (name == entity) {
+                out += c;
+                return taken;
+            }
+        }
+        return 0;
+    }
     std::uint32_t value = 0;
-    for (const char c : digits) {
+    for (const char c : name) {
         std::uint32_t digit = 0;
         if (c >= '0' && c <= '9') {
             digit = static_cast<std::uint32_t>(c - '0');
-        } else if (hex && c >= 'a' && c <= 'f') {
+        } else if (c >= 'a' && c <= 'f') {
             digit = static_cast<std::uint32_t>(c - 'a' + 10);
-        } else if (hex && c >= 'A' && c <= 'F') {
-            digit = static_cast<std::uint32_t>(c - 'A' + 10);
         } else {
-            return 0;
+            digit = static_cast<std::uint32_t>(c - 'A' + 10);
         }
         value = value * (hex ? 16 : 10) + digit;
         if (value >= 0x110000) return 0;
