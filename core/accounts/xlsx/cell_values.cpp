@@ -150,14 +150,26 @@ std::optional<std::string> date_time_text(std::string_view text, bool date1904) 
 
 std::optional<cell_kind> parse_cell_kind(const char* t) {
     if (t == nullptr) return cell_kind::number;
+    // Nearly every cell's type is one letter.
+    if (t[0] != '\0' && t[1] == '\0') {
+        switch (t[0]) {
+            case 'n':
+                return cell_kind::number;
+            case 's':
+                return cell_kind::shared_string;
+            case 'b':
+                return cell_kind::boolean;
+            case 'e':
+                return cell_kind::error;
+            case 'd':
+                return cell_kind::date;
+            default:
+                return std::nullopt;
+        }
+    }
     const std::string_view type(t);
-    if (type == "n") return cell_kind::number;
-    if (type == "s") return cell_kind::shared_string;
     if (type == "str") return cell_kind::formula_string;
     if (type == "inlineStr") return cell_kind::inline_string;
-    if (type == "b") return cell_kind::boolean;
-    if (type == "e") return cell_kind::error;
-    if (type == "d") return cell_kind::date;
     return std::nullopt;
 }
 

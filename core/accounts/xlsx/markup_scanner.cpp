@@ -1,5 +1,6 @@
 #include "core/accounts/xlsx/markup_scanner.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -256,7 +257,7 @@ markup_scanner::step markup_scanner::tag(char*& at, char* end) {
         char* value;
         char* value_end;
     };
-    std::array<attribute, 16> found;
+    std::array<attribute, max_attributes> found;
     std::size_t count = 0;
     bool empty = false;
     for (;;) {
@@ -315,14 +316,13 @@ markup_scanner::step markup_scanner::tag(char*& at, char* end) {
         return step::unreadable;
     }
     // The whole tag is read: its attributes become expat's null-terminated pairs in place.
-    attributes_.clear();
     for (std::size_t i = 0; i < count; ++i) {
         found[i].name[found[i].name_length] = '\0';
         *found[i].value_end = '\0';
-        attributes_.push_back(found[i].name);
-        attributes_.push_back(found[i].value);
+        attributes_[2 * i] = found[i].name;
+        attributes_[2 * i + 1] = found[i].value;
     }
-    attributes_.push_back(nullptr);
+    attributes_[2 * count] = nullptr;
     at = p;
     const std::string_view local = without_prefix(name);
     handler_.start_element(local, attributes_.data());
@@ -347,7 +347,7 @@ markup_scanner::step markup_scanner::end_tag(const char*& at, const char* end) {
     if (p == end) return step::more;
     const std::string& opened = open_[depth_ - 1];
     if (*p != '>' || name.size() != opened.size() ||
-        std::memcmp(name.data(), opened.data(), name.size()) != 0) {
+        !std::equal(name.begin(), name.end(), opened.begin())) {
         return step::unreadable;
     }
     --depth_;

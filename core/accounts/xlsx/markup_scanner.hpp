@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -43,7 +44,9 @@ class markup_scanner {
     int outer_depth_;
     std::vector<std::string> open_;  // qualified names of the elements open inside the section
     std::size_t depth_ = 0;
-    std::vector<const char*> attributes_;
+    // A tag with more attributes than a cell or a run ever has is left to expat.
+    static constexpr std::size_t max_attributes = 16;
+    std::array<const char*, 2 * max_attributes + 1> attributes_{};
     std::string decoded_;
 };
 
