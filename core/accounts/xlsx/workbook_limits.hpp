@@ -40,9 +40,9 @@ inline constexpr std::uint64_t max_zip_entries = std::uint64_t{1} << 18;
 // What all the parts of a package may decompress to together: a real workbook's XML is a few
 // to twenty-odd times its file, while deflate reaches a thousand times. Past this a file of
 // deflate bombs stops as early as a file of that size can be read, rather than after every
-// part has reached its own bound.
+// part has reached its own bound (inflating such runs goes at about half a gigabyte a second).
 constexpr std::uint64_t max_inflated_bytes(std::uint64_t file_size) {
-    return (std::uint64_t{256} << 20) + 100 * file_size;
+    return (std::uint64_t{256} << 20) + 64 * file_size;
 }
 
 // A spreadsheet cell holds at most 32,767 characters; four UTF-8 bytes each at most.

@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
         bad_workbook{"strings_bomb.xlsx", {"共享字符串超过 48 MB"}},
         // each part within its bounds, 320 MB of spaces in 320 KB all the same
         bad_workbook{"inflation_bomb.xlsx",
-                     {"读到 xl/worksheets/sheet1.xml 时，工作簿解压后的内容已超过 287 MB"}},
+                     {"读到 xl/worksheets/sheet1.xml 时，工作簿解压后的内容已超过 276 MB"}},
         // a central directory of 300,000 entries, refused before it is read
         bad_workbook{"many_entries.xlsx", {"压缩包记录了 300000 个文件", "最多 262144 个"}}));
 
