@@ -41,11 +41,6 @@ class replacement_file {
     // Size of the temporary file now, as the system sees it.
     std::uint64_t size() const;
 
-    // A name for a library that opens the file itself (in the C library's narrow form, see
-    // library_path): where the system names the open descriptor (/proc/self/fd/N), that name,
-    // which reaches the file created whatever is put at its path; else the temporary path.
-    std::string name_for_library() const;
-
     // The folder the file is written in.
     const std::filesystem::path& folder() const { return folder_; }
 
@@ -59,7 +54,7 @@ class replacement_file {
   private:
     // Checks the target further as this system needs and notes what of an existing one the new
     // file takes over, before the temporary file is created. Each system has its own, as it has
-    // its own put_in_place, name_for_library and library_path (replacement_file_posix.cpp,
+    // its own put_in_place (replacement_file_posix.cpp,
     // replacement_file_windows.cpp).
     void check_target(const std::filesystem::file_status& status, std::error_code status_error);
     // What commit does once the file is complete.
@@ -83,10 +78,5 @@ class replacement_file {
     };
     std::optional<old_file> old_;
 };
-
-// A path as libraries that open files through the C library's narrow calls take it: UTF-8 on
-// Linux; on Windows its short (8.3) form when that is plain ASCII, which every code page reads
-// alike, else UTF-8. The path must exist.
-std::string library_path(const std::filesystem::path& path);
 
 }  // namespace quillmere::cli

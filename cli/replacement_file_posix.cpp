@@ -27,13 +27,6 @@ void replacement_file::check_target(const std::filesystem::file_status& status,
     }
 }
 
-std::string replacement_file::name_for_library() const {
-    const std::string own_name = "/proc/self/fd/" + std::to_string(descriptor_);
-    std::error_code ec;
-    if (std::filesystem::exists(own_name, ec)) return own_name;
-    return library_path(temporary_);
-}
-
 void replacement_file::put_in_place() {
     if (fsync(descriptor_) != 0) fail(write_failure_reason_from_errno(errno));
     if (old_) {
@@ -63,7 +56,5 @@ void replacement_file::put_in_place() {
     committed_ = true;
     cleanup_->forget();
 }
-
-std::string library_path(const std::filesystem::path& path) { return utf8_text(path); }
 
 }  // namespace quillmere::cli

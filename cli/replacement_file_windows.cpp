@@ -1,10 +1,7 @@
-// What replacing a file takes on Windows: names of at most 255 UTF-16 units, the file closed
-// before it can be renamed, and libraries handed a path they can open in any code page.
+// What replacing a file takes on Windows: names of at most 255 UTF-16 units, and the file closed
+// before it can be renamed.
 
 #include <io.h>
-#include <windows.h>
-
-#include <algorithm>
 #include <cerrno>
 
 #include "cli/replacement_file.hpp"
@@ -22,8 +19,6 @@ void replacement_file::check_target(const std::filesystem::file_status& /*status
         fail(write_failure_reason(std::make_error_code(std::errc::filename_too_long)));
 }
 
-std::string replacement_file::name_for_library() const { return library_path(temporary_); }
-
 void replacement_file::put_in_place() {
     if (_commit(descriptor_) != 0) fail(write_failure_reason_from_errno(errno));
     // An open file cannot be renamed.
@@ -35,21 +30,6 @@ void replacement_file::put_in_place() {
     if (ec) fail(write_failure_reason(ec));
     committed_ = true;
     cleanup_->forget();
-}
-
-std::string library_path(const std::filesystem::path& path) {
-    const std::wstring wide = path.wstring();
-    const DWORD length = GetShortPathNameW(wide.c_str(), nullptr, 0);
-    if (length > 0) {
-        std::wstring short_path(length, L'\0');
-        const DWORD written = GetShortPathNameW(wide.c_str(), short_path.data(), length);
-        short_path.resize(written);
-        if (written > 0 && written < length &&
-            std::all_of(short_path.begin(), short_path.end(), [](wchar_t c) { return c < 0x80; })) {
-            return std::string(short_path.begin(), short_path.end());
-        }
-    }
-    return utf8_text(path);
 }
 
 }  // namespace quillmere::cli

@@ -11,6 +11,8 @@
 #include "core/accounts/xls/xls_reader.hpp"
 #include "core/accounts/xlsx/xlsx_reader.hpp"
 #include "core/file_extension.hpp"
+#include "core/message_text.hpp"
+#include "core/reconcile/parallel.hpp"
 
 namespace quillmere {
 namespace {
@@ -78,10 +80,12 @@ account_list reporting_failures(const std::string& name, Read read) {
         throw load_error("文件“" + name + "”" + e.what());
     } catch (const load_error&) {
         throw;
+    } catch (const work_cancelled&) {
+        throw;  // nobody waits for the list any more: no message to show
     } catch (const std::bad_alloc&) {
         throw load_error("内存不足，无法读取文件“" + name + "”");
-    } catch (const std::exception& e) {
-        throw load_error("读取文件“" + name + "”失败：" + e.what());
+    } catch (...) {
+        throw load_error("读取文件“" + name + "”失败：" + describe_current_exception());
     }
 }
 

@@ -33,19 +33,20 @@ std::optional<std::size_t> sheet_with_data(const xlsx::workbook_zip& zip,
 }
 
 // Styles first: their parser's table of number formats is gone before the shared strings come.
-account_list read_workbook(const xlsx::workbook_zip& zip, const load_options& options) {
+account_list read_workbook(const xlsx::workbook_zip& zip, const load_options& options,
+                           xlsx::markup_reading reading) {
     const xlsx::workbook_layout layout = xlsx::find_workbook_layout(zip, options.sheet);
     const xlsx::date_styles styles =
         layout.styles_part ? xlsx::read_date_styles(zip, *layout.styles_part) : xlsx::date_styles();
     const std::uint64_t max_text = xlsx::max_workbook_text_bytes(zip.size());
     const xlsx::shared_strings strings =
         layout.shared_strings_part
-            ? xlsx::read_shared_strings(zip, *layout.shared_strings_part, max_text)
+            ? xlsx::read_shared_strings(zip, *layout.shared_strings_part, max_text, reading)
             : xlsx::shared_strings();
     table_collector table(options.column);
     table.limit_text(static_cast<std::size_t>(max_text - strings.bytes()));
     xlsx::read_sheet_rows(zip, layout.sheet_part,
-                          {layout.sheet_name, strings, styles, layout.date1904}, table);
+                          {layout.sheet_name, strings, styles, layout.date1904, reading}, table);
     // The first worksheet's emptiness keeps its plain words; a sheet asked for by name or
     // number is named.
     if (table.empty() && options.sheet) {
@@ -79,7 +80,7 @@ account_list read_reporting_problems(const std::string& file_name, Read read) {
 account_list read_xlsx_list(const std::filesystem::path& path, const load_options& options) {
     return read_reporting_problems(display_name(path), [&] {
         const xlsx::workbook_zip zip = xlsx::workbook_zip::open_file(path);
-        account_list list = read_workbook(zip, options);
+        account_list list = read_workbook(zip, options, xlsx::markup_reading::scanner_first);
         // A file rewritten in place may never have been read short.
         std::error_code ec;
         if (std::filesystem::file_size(path, ec) != zip.size()) {
@@ -90,9 +91,10 @@ account_list read_xlsx_list(const std::filesystem::path& path, const load_option
 }
 
 account_list read_xlsx_bytes(std::string_view bytes, const std::string& file_name,
-                             const load_options& options) {
-    return read_reporting_problems(
-        file_name, [&] { return read_workbook(xlsx::workbook_zip::open_bytes(bytes), options); });
+                             const load_options& options, xlsx::markup_reading reading) {
+    return read_reporting_problems(file_name, [&] {
+        return read_workbook(xlsx::workbook_zip::open_bytes(bytes), options, reading);
+    });
 }
 
 }  // namespace quillmere

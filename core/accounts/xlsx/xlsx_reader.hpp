@@ -6,6 +6,7 @@
 
 #include "core/accounts/account_list.hpp"
 #include "core/accounts/load_options.hpp"
+#include "core/accounts/xlsx/xml_part_parser.hpp"
 
 namespace quillmere {
 
@@ -17,8 +18,10 @@ namespace quillmere {
 // choice_error for a sheet or column that is not there.
 account_list read_xlsx_list(const std::filesystem::path& path, const load_options& options = {});
 
-// The same for a workbook already in memory; `file_name` is used in messages.
+// The same for a workbook already in memory; `file_name` is used in messages. With
+// markup_reading::expat_only, the bulk parts are read by expat alone (the fuzz target compares).
 account_list read_xlsx_bytes(std::string_view bytes, const std::string& file_name,
-                             const load_options& options = {});
+                             const load_options& options = {},
+                             xlsx::markup_reading reading = xlsx::markup_reading::scanner_first);
 
 }  // namespace quillmere

@@ -568,13 +568,31 @@ def nfkc_bomb():
     standard("nfkc_bomb.xlsx", column_of(cells))
 
 
+def inflation_bomb():
+    # Every part within its own bound and its declared size, 320 MB of spaces in the sheet in
+    # a file of about 320 KB: past what the whole package may decompress to for its size.
+    rows = column_of([inline("账号"), inline("A1")]) + " " * (320 << 20)
+    standard("inflation_bomb.xlsx", rows)
+
+
+def many_entries():
+    # Nothing but the ZIP64 end records of a central directory that lists 300,000 entries:
+    # refused before libzip takes room for them.
+    entries = 300_000
+    zip64_end = struct.pack("<IQHHIIQQQQ", 0x06064B50, 44, 45, 45, 0, 0, entries, entries, 0, 0)
+    locator = struct.pack("<IIQI", 0x07064B50, 0, 0, 1)
+    end = struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, 0xFFFF, 0xFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0)
+    (OUT / "many_entries.xlsx").write_bytes(zip64_end + locator + end)
+
+
 def main():
     OUT.mkdir(exist_ok=True)
     for make in (prefixed, strings, sparse, dates, dates1904, values, sheet_order,
                  content_types_fallback, column_choice, long_sheet, header_only, empty_sheet, doctype,
                  zip_bomb, sheet_bomb, truncated, corrupt, bad_index, malformed, missing_sheet, row_limit,
                  bad_number, cell_order, blank_first_row, iso_dates, spaced_values, duplicate_parts,
-                 declared_size, strings_bomb, nfkc_bomb, cover_sheet, empty_first, number_formats):
+                 declared_size, strings_bomb, nfkc_bomb, cover_sheet, empty_first, number_formats,
+                 inflation_bomb, many_entries):
         make()
 
 

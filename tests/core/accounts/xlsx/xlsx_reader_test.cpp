@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,9 +15,11 @@
 
 #include "core/accounts/load_accounts.hpp"
 #include "core/accounts/load_error.hpp"
+#include "core/accounts/read_progress.hpp"
 #include "core/accounts/sheet_choice.hpp"
 #include "core/accounts/xlsx/workbook_problem.hpp"
 #include "core/accounts/xlsx/workbook_zip.hpp"
+#include "core/reconcile/parallel.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace quillmere {
@@ -183,7 +188,12 @@ INSTANTIATE_TEST_SUITE_P(
         bad_workbook{"declared_size.xlsx",
                      {"xl/workbook.xml 解压后超过 16 MB（压缩包中记录的大小）"}},
         // 51 MB of shared strings from 58 KB
-        bad_workbook{"strings_bomb.xlsx", {"共享字符串超过 48 MB"}}));
+        bad_workbook{"strings_bomb.xlsx", {"共享字符串超过 48 MB"}},
+        // each part within its bounds, 320 MB of spaces in 320 KB all the same
+        bad_workbook{"inflation_bomb.xlsx",
+                     {"读到 xl/worksheets/sheet1.xml 时，工作簿解压后的内容已超过 276 MB"}},
+        // a central directory of 300,000 entries, refused before it is read
+        bad_workbook{"many_entries.xlsx", {"压缩包记录了 300000 个文件", "最多 262144 个"}}));
 
 TEST(xlsx_errors, cells_that_clean_far_past_the_file_fail_naming_it) {
     // 55 cells, 9 KB in the file, that NFKC makes a megabyte each
@@ -280,6 +290,28 @@ TEST(xlsx_reads, numbers_as_their_format_and_a_spreadsheet_show_them) {
                 ElementsAreArray({"0005968828", "0005968829", "5968830", "622848012345678000",
                                   "00622848012345678000", "-0012", "12.5", "12345678901"}));
     EXPECT_EQ(list.imprecise.count, 2u);
+}
+
+TEST(xlsx_reads, the_sheet_tells_how_far_it_is_read_and_stops_when_called_off) {
+    struct recorder : read_progress {
+        std::vector<std::pair<std::uint64_t, std::uint64_t>> seen;
+        void advanced(std::uint64_t done, std::uint64_t total) override {
+            seen.emplace_back(done, total);
+        }
+    } progress;
+    {
+        const read_progress_scope scope(&progress);
+        EXPECT_EQ(load_accounts(fixture("long_sheet.xlsx")).raw_count, 149u);
+    }
+    ASSERT_GE(progress.seen.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(progress.seen.begin(), progress.seen.end()));
+    EXPECT_EQ(progress.seen.back().first, progress.seen.back().second) << "the whole sheet";
+    // Without a scope nobody is told; with the work called off, the load stops unanswered.
+    const std::size_t reports = progress.seen.size();
+    std::atomic<bool> cancelled{true};
+    const cancel_scope cancel(&cancelled);
+    EXPECT_THROW(load_accounts(fixture("long_sheet.xlsx")), work_cancelled);
+    EXPECT_EQ(progress.seen.size(), reports);
 }
 
 TEST(xlsx_reads, bytes_in_memory_like_the_file) {
