@@ -22,6 +22,7 @@
 
 #include "ui/main_window.hpp"
 #include "ui/offscreen_screen.hpp"
+#include "ui/progress_band.hpp"
 #include "ui/result_window.hpp"
 #include "ui/scripted_dialogs.hpp"
 
@@ -141,11 +142,17 @@ int main(int argc, char** argv) {
         dialogs.files = {dir + QStringLiteral("/db.") + extension,
                          dir + QStringLiteral("/client.") + extension};
         dialogs.log.clear();
+        // An import that lasts over a second goes on after the button's handler has returned.
+        const auto read_through = [](ui::progress_band& band) {
+            while (band.busy()) QApplication::processEvents(QEventLoop::AllEvents, 5);
+        };
         ui::choose_database_file(ui);
+        read_through(*ui.database_band);
         const double database_ms = ms_between(load_start, clock_type::now());
         QTest::qWait(pause_ms);
         const auto client_start = clock_type::now();
         ui::choose_client_file(ui);
+        read_through(*ui.client_band);
         const double import_ms = database_ms + ms_between(client_start, clock_type::now());
         for (const auto& box : dialogs.log) {
             if (box.what == ui::scripted_dialogs::kind::error) {
