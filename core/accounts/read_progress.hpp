@@ -10,8 +10,8 @@ namespace quillmere {
 enum class read_stage { reading, cleaning };
 
 // Told how far a list reader has come: `done` of the `total` units of a stage, bytes of the
-// file (the worksheet of a .xlsx workbook, decompressed; the cells of an .xls worksheet when it
-// cleans them). `total` is what the file declares, 0 when it says nothing, and `done` may pass
+// file (a .xlsx workbook's shared strings and worksheet, decompressed; the cells of an .xls
+// worksheet when it cleans them). `total` is what the file declares, 0 when it says nothing, and `done` may pass
 // it in a file that understates.
 class read_progress {
   public:
@@ -38,6 +38,29 @@ class read_progress_scope {
 
   private:
     read_progress* outer_;
+};
+
+// While it lives, what the readers of this thread report is one part of a longer reading, such
+// as a workbook's shared strings and then its sheet, told as one: `before` units of `total` come
+// before the part, whatever total each report names. Without a scope it changes nothing.
+class read_progress_part final : public read_progress {
+  public:
+    read_progress_part(std::uint64_t before, std::uint64_t total)
+        : outer_(read_progress_detail::current), before_(before), total_(total) {
+        if (outer_ != nullptr) read_progress_detail::current = this;
+    }
+    ~read_progress_part() override { read_progress_detail::current = outer_; }
+    read_progress_part(const read_progress_part&) = delete;
+    read_progress_part& operator=(const read_progress_part&) = delete;
+
+    void advanced(read_stage stage, std::uint64_t done, std::uint64_t) override {
+        outer_->advanced(stage, before_ + done, total_);
+    }
+
+  private:
+    read_progress* outer_;
+    std::uint64_t before_;
+    std::uint64_t total_;
 };
 
 inline void report_read_progress(read_stage stage, std::uint64_t done, std::uint64_t total) {

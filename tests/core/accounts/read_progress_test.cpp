@@ -113,6 +113,15 @@ TEST(read_progress, every_reader_tells_its_stages_in_order_each_up_to_its_total)
             EXPECT_EQ(progress.reports.front().total, std::filesystem::file_size(c.path));
         }
     }
+    // A workbook's shared strings come before its sheet, in the same stage and of the same whole.
+    {
+        recorder progress;
+        const read_progress_scope scope(&progress);
+        (void)load_accounts(fixture("xlsx/fixtures/long_sheet.xlsx"));
+        ASSERT_GE(progress.reports.size(), 2u);
+        EXPECT_EQ(progress.reports.front().done, 268u) << "xl/sharedStrings.xml";
+        EXPECT_EQ(progress.reports.front().total, 268u + 12433u);
+    }
     // Text that is in memory already is only cleaned.
     for (const char* pasted : {"AB12\nAB13\n", "序号\t账号\n1\tAB12\n"}) {
         recorder progress;
