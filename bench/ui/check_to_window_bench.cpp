@@ -179,8 +179,10 @@ int main(int argc, char** argv) {
                          dir + QStringLiteral("/client.") + extension};
         dialogs.log.clear();
         // An import that lasts over a second goes on after the button's handler has returned.
+        // Waited for as the program's own event loop waits, asleep until the next event: a loop
+        // that polls would take a processor from the work it waits for.
         const auto read_through = [](ui::progress_band& band) {
-            while (band.busy()) QApplication::processEvents(QEventLoop::AllEvents, 5);
+            while (band.busy()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         };
         ui::choose_database_file(ui);
         read_through(*ui.database_band);
@@ -204,7 +206,7 @@ int main(int argc, char** argv) {
         QTest::mouseClick(start_button, Qt::LeftButton);
         while (!watch.painted() || !ui.result_window || !ui.result_window->isVisible() ||
                !ui.result_window->windowHandle()->isExposed()) {
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
             watch.note_painting_done();
             if (ms_between(start, clock_type::now()) > 60'000) {
                 std::fprintf(stderr, "the result window was not painted within a minute\n");
