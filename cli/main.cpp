@@ -16,6 +16,7 @@
 
 #ifdef _WIN32
 #include "cli/windows_console.hpp"
+#include "cli/windows_explorer_start.hpp"
 #endif
 
 namespace {
@@ -131,6 +132,10 @@ int run(int argc, const char* const* argv) {
 
 int main(int argc, char** argv) {
 #ifdef _WIN32
+    if (quillmere::cli::started_from_explorer(argc)) {
+        quillmere::cli::explain_and_wait_for_a_key();
+        return 0;
+    }
     const quillmere::cli::utf8_console console;
     const quillmere::cli::utf8_arguments arguments(argc, argv);
     return run(arguments.argc(), arguments.argv());
