@@ -35,6 +35,10 @@ windows_under_x() {
     export WINEPREFIX=$x_work/prefix
     wineboot --init >/dev/null 2>&1
     wineserver --wait
+    # No window manager runs on Xvfb: windows that Wine left to one would each wait two seconds
+    # for it when they close (winex11's wait_for_withdrawn_state), a file dialog or a box too.
+    # Unmanaged, Wine places and focuses them itself, as Windows does.
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
     # Arial, as every Windows desktop has it: Liberation Sans has its metrics.
     wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /d 'Liberation Sans' /f >/dev/null 2>&1
     if [[ $dpi != 96 ]]; then
