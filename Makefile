@@ -69,10 +69,10 @@ windows-package:
 # the clipboard read back; pictures of the windows in build/windows-road/.
 windows-road:
 	scripts/install-deps --windows --windows-desktop
-	scripts/windows/road-under-wine build/windows/ui/quillmere.exe build/windows-road
+	scripts/windows/road-under-wine build/windows-road
 
 # Both windows measured from outside on the screens operators have (1366 x 768, and 1920 x 1080
 # at 144 DPI): inside the screen, every button and the footer inside the window.
 windows-fit:
 	scripts/install-deps --windows --windows-desktop
-	scripts/windows/fit-under-wine build/windows/ui/quillmere.exe build/windows-fit
+	scripts/windows/fit-under-wine build/windows-fit

@@ -39,5 +39,6 @@ set(ENV{PKG_CONFIG_LIBDIR} "${QUILLMERE_WINDOWS_PKG_CONFIG_PATH}")
 set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
 set(PKG_CONFIG_ARGN --static)
 
-# Test programs run under Wine.
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+# Test programs run under Wine, without address randomisation (scripts/windows/no-aslr.bash
+# says why).
+set(CMAKE_CROSSCOMPILING_EMULATOR setarch x86_64 --addr-no-randomize wine)
