@@ -3,6 +3,10 @@
 # shellcheck source=scripts/windows/libraries.bash
 source "$(dirname "${BASH_SOURCE[0]}")/libraries.bash"
 
+# The version of the programs, from project() in the top CMakeLists.txt, where alone it is written.
+windows_version=$(sed -n 's/^project(quillmere VERSION \([0-9.]*\).*/\1/p' \
+    "$(dirname "${BASH_SOURCE[0]}")/../../CMakeLists.txt")
+
 # Wine with a prefix of its own under the cache, never ~/.wine: no dialog, no download of Mono
 # or Gecko (nothing here needs them), and no chatter on stderr. The prefix is made once.
 # Wine turns Unix file names into Windows ones in the Unix locale: without a UTF-8 one (LANG
