@@ -31,7 +31,10 @@ windows_under_x() {
     x_work=$(mktemp -d)
     x_pictures=${x_pictures:-$x_work}
     x_xvfb_pid="" x_program_pid=""
+    # Ended by a signal (a timeout), the script still ends its X server and Wine.
     trap windows_end_x EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
     export WINEPREFIX=$x_work/prefix
     wineboot --init >/dev/null 2>&1
     wineserver --wait
@@ -60,10 +63,21 @@ windows_under_x() {
     export DISPLAY=":$(<"$x_work/display")"
 }
 
+# Each step may find its process gone already; none may stop the others (errexit).
 windows_end_x() {
-    [[ -n $x_program_pid ]] && kill "$x_program_pid" 2>/dev/null
-    [[ -n ${WINEPREFIX-} && $WINEPREFIX == "$x_work"/* ]] && wineserver -k 2>/dev/null
-    [[ -n $x_xvfb_pid ]] && kill "$x_xvfb_pid" 2>/dev/null
+    if [[ -n $x_program_pid ]]; then
+        kill "$x_program_pid" 2>/dev/null || true
+        wait "$x_program_pid" 2>/dev/null || true
+    fi
+    # The server writes the prefix's registry as it ends: it is waited for before the removal.
+    if [[ -n ${WINEPREFIX-} && $WINEPREFIX == "$x_work"/* ]]; then
+        wineserver -k 2>/dev/null || true
+        wineserver -w 2>/dev/null || true
+    fi
+    if [[ -n $x_xvfb_pid ]]; then
+        kill "$x_xvfb_pid" 2>/dev/null || true
+        wait "$x_xvfb_pid" 2>/dev/null || true
+    fi
     rm -rf "$x_work"
 }
 
