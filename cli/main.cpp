@@ -10,6 +10,7 @@
 #include "cli/check_command.hpp"
 #include "cli/chinese_help.hpp"
 #include "cli/clean_command.hpp"
+#include "cli/explorer_start.hpp"
 #include "cli/output.hpp"
 #include "cli/result_file.hpp"
 #include "cli/usage_errors.hpp"
@@ -223,4 +224,7 @@ int run(int argc, const char* const* argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return quillmere::cli::run_in_utf8(argc, argv, run); }
+int main(int argc, char** argv) {
+    if (quillmere::cli::explained_a_start_from_explorer(argc)) return 0;
+    return quillmere::cli::run_in_utf8(argc, argv, run);
+}

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/reconcile/work_progress.hpp"
+#include "core/reconcile/worker_scratch.hpp"
 
 namespace quillmere {
 
@@ -57,7 +58,8 @@ inline std::size_t worker_count(std::size_t requested) {
 // is never part of a program.
 void worker_starting(std::size_t worker);
 
-// Runs work(worker) once for each worker in [0, workers), the first on the calling thread.
+// Runs work(worker) once for each worker in [0, workers), the first on the calling thread, each
+// with scratch room of its own (worker_scratch).
 // An exception thrown by any worker (out of memory, an ICU failure) must not reach
 // std::terminate: each worker keeps its own, and once every worker has stopped the first one
 // is rethrown on the calling thread.
@@ -68,6 +70,7 @@ void run_workers(std::size_t workers, Work work) {
     auto guarded = [&failures, &work, cancelled](std::size_t w) {
         try {
             const cancel_scope inherited(cancelled);
+            const scratch_scope scratch;
             stop_if_cancelled();
             worker_starting(w);
             work(w);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <type_traits>
 
 namespace quillmere {
 
@@ -20,6 +21,9 @@ struct share {
     double from = 0;
     double to = 1;
 };
+// Trivially destroyed, as every thread's own value must be: the Windows runtime frees a thread's
+// storage before destructors would run.
+static_assert(std::is_trivially_destructible_v<share>);
 inline thread_local share current;
 }  // namespace work_progress_detail
 
