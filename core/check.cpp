@@ -8,10 +8,6 @@
 
 namespace quillmere {
 
-result_row classify_account(std::string_view account, const app_state& state) {
-    return classify_account(account, state.database_accounts, state.database_set);
-}
-
 check_outcome check_lists(const app_state& state, std::size_t threads) {
     check_outcome outcome;
     check_details details;
