@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "core/accounts/normalize_account.hpp"
-#include "core/huge_pages.hpp"
 #include "core/reconcile/texts.hpp"
+#include "core/support/huge_pages.hpp"
 
 namespace quillmere {
 namespace {
