@@ -6,7 +6,7 @@
 #include "cli/list_notes.hpp"
 #include "cli/output.hpp"
 #include "core/accounts/load_error.hpp"
-#include "core/message_text.hpp"
+#include "core/support/message_text.hpp"
 
 namespace quillmere::cli {
 

@@ -4,8 +4,8 @@
 #include <system_error>
 
 #include "core/accounts/load_error.hpp"
-#include "core/huge_pages.hpp"
-#include "core/utf8_path.hpp"
+#include "core/support/huge_pages.hpp"
+#include "core/support/utf8_path.hpp"
 
 namespace quillmere {
 namespace {

@@ -20,7 +20,7 @@ inline thread_local read_progress* current = nullptr;
 // While it lives, the list readers of this thread tell `progress` how far they have come, once
 // for every chunk they read (a quarter of a megabyte). Without one they tell no one, for the
 // cost of one test a chunk. A reader also stops between chunks when its work is called off
-// (cancel_scope, core/reconcile/parallel.hpp).
+// (cancel_scope, core/support/parallel.hpp).
 class read_progress_scope {
   public:
     explicit read_progress_scope(read_progress* progress) : outer_(read_progress_detail::current) {

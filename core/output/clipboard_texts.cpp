@@ -5,6 +5,7 @@
 
 #include "core/accounts/normalize_account.hpp"
 #include "core/reconcile/texts.hpp"
+#include "core/support/huge_pages.hpp"
 
 namespace quillmere {
 namespace {

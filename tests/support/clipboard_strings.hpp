@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/huge_pages.hpp"
+#include "core/support/huge_pages.hpp"
 #include "core/output/clipboard_texts.hpp"
 
 // The three clipboard texts made whole, as strings to compare or to time.

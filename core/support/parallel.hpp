@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/reconcile/worker_scratch.hpp"
+#include "core/support/worker_scratch.hpp"
 
 namespace quillmere {
 
