@@ -13,11 +13,11 @@
 #include "core/accounts/load_error.hpp"
 #include "core/app_state.hpp"
 #include "core/check.hpp"
-#include "core/message_text.hpp"
 #include "core/output/clipboard_texts.hpp"
 #include "core/reconcile/leading_zeros.hpp"
 #include "core/reconcile/result_rules.hpp"
-#include "core/utf8_path.hpp"
+#include "core/support/message_text.hpp"
+#include "core/support/utf8_path.hpp"
 
 namespace quillmere::cli {
 namespace {

@@ -9,7 +9,7 @@
 #include "cli/progress_display.hpp"
 #include "cli/terminal.hpp"
 #include "core/accounts/load_error.hpp"
-#include "core/message_text.hpp"
+#include "core/support/message_text.hpp"
 
 namespace quillmere::cli {
 

@@ -16,9 +16,9 @@
 #include "cli/usage_errors.hpp"
 #include "cli/utf8_console.hpp"
 #include "core/accounts/load_options.hpp"
-#include "core/ascii_case.hpp"
 #include "core/reconcile/status_filter.hpp"
-#include "core/utf8_path.hpp"
+#include "core/support/ascii_case.hpp"
+#include "core/support/utf8_path.hpp"
 
 namespace {
 

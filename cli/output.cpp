@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "cli/write_error.hpp"
-#include "core/message_text.hpp"
+#include "core/support/message_text.hpp"
 
 namespace quillmere::cli {
 namespace {

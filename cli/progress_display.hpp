@@ -10,7 +10,7 @@
 
 #include "cli/output.hpp"
 #include "core/accounts/read_progress.hpp"
-#include "core/reconcile/work_progress.hpp"
+#include "core/support/work_progress.hpp"
 
 namespace quillmere::cli {
 

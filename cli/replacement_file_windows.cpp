@@ -7,7 +7,7 @@
 #include "cli/replacement_file.hpp"
 #include "cli/system_file.hpp"
 #include "cli/write_error.hpp"
-#include "core/utf8_path.hpp"
+#include "core/support/utf8_path.hpp"
 
 namespace quillmere::cli {
 

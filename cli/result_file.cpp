@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "cli/write_error.hpp"
-#include "core/file_extension.hpp"
 #include "core/output/result_csv.hpp"
+#include "core/support/file_extension.hpp"
 
 namespace quillmere::cli {
 namespace {

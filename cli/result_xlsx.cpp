@@ -13,9 +13,9 @@
 #include "cli/write_error.hpp"
 #include "cli/zip_writer.hpp"
 #include "core/output/result_columns.hpp"
-#include "core/reconcile/parallel.hpp"
 #include "core/reconcile/row_status.hpp"
 #include "core/reconcile/texts.hpp"
+#include "core/support/parallel.hpp"
 
 namespace quillmere::cli {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/reconcile/parallel.hpp"
+#include "core/support/parallel.hpp"
 
 namespace quillmere::cli {
 namespace {

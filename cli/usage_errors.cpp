@@ -37,13 +37,19 @@ std::string missing_argument(const CLI::App& app) {
     return "缺少参数";
 }
 
-// CLI11 names the option first in each of its messages about an option's values.
+// CLI11 names the option first in each of its messages about an option's values, and gives the
+// same error for a value missing as for an option of one value given more than once: the values
+// it holds tell them apart.
 std::string misused_option(const CLI::ParseError& error, const CLI::App& app) {
     const std::string_view what = error.what();
     if (const CLI::App* command = parsed_command(app)) {
         for (const CLI::Option* option : command->get_options()) {
             const std::string name = option->get_name();
-            if (!name.empty() && what.starts_with(name)) return "选项 " + name + " 缺少取值";
+            if (name.empty() || !what.starts_with(name)) continue;
+            if (option->get_items_expected_max() == 1 && option->count() > 1) {
+                return "选项 " + name + " 只能给一次";
+            }
+            return "选项 " + name + " 缺少取值";
         }
     }
     return "选项的取值个数不对";

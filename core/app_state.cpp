@@ -39,8 +39,4 @@ void set_check_rows(app_state& state, std::vector<result_row> rows, check_source
     state.all_sources = std::move(shared_sources);
 }
 
-bool in_database_set(const app_state& state, std::string_view account) {
-    return state.database_set.contains(state.database_accounts, account);
-}
-
 }  // namespace quillmere

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <memory>
-#include <string_view>
 #include <vector>
 
 #include "core/accounts/account_list.hpp"
@@ -44,7 +43,5 @@ void set_client_list(app_state& state, account_list list);
 // Replaces the rows of the last check and where their accounts came from. When it throws (out of
 // memory), the state is exactly as it was.
 void set_check_rows(app_state& state, std::vector<result_row> rows, check_sources sources);
-
-bool in_database_set(const app_state& state, std::string_view account);
 
 }  // namespace quillmere

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "core/check.hpp"
-
 namespace quillmere {
 namespace {
 
@@ -53,26 +51,6 @@ std::string alternatives_text(const row_source& source) {
     }
     if (source.alternative_count > source.alternatives.size()) text += "…";
     return text;
-}
-
-check_sources find_check_sources(const app_state& state, check_details details) {
-    check_sources sources;
-    sources.client_origins = state.client_origins;
-    // The alternatives' texts, not their positions: the database list may be replaced while the
-    // rows stay. The positions of the rows' own accounts lead to their lines, which are kept.
-    sources.alternatives.reserve(details.alternatives.size());
-    for (const equal_alternatives& found : details.alternatives) {
-        sources.alternatives.push_back(
-            {found.query, found.count, static_cast<std::uint32_t>(sources.alternative_texts.size()),
-             static_cast<std::uint32_t>(found.listed())});
-        for (std::size_t i = 0; i < found.listed(); ++i) {
-            sources.alternative_texts.push_back(state.database_accounts[found.positions[i]]);
-        }
-    }
-    if (state.database_origins->first_lines.empty()) return sources;
-    sources.database_origins = state.database_origins;
-    sources.database_positions = std::move(details.database_positions);
-    return sources;
 }
 
 }  // namespace quillmere

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "core/reconcile/parallel.hpp"
+#include "core/support/parallel.hpp"
 
 namespace quillmere::ui {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "core/app_state.hpp"
 #include "core/check.hpp"
-#include "core/reconcile/work_progress.hpp"
+#include "core/support/work_progress.hpp"
 
 namespace quillmere::ui {
 

@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "core/message_text.hpp"
+#include "core/support/message_text.hpp"
 #include "ui/utf8_qstring.hpp"
 
 namespace quillmere::ui {

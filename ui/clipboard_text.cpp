@@ -1,6 +1,6 @@
 #include "ui/clipboard_text.hpp"
 
-#include "core/huge_pages.hpp"
+#include "core/support/huge_pages.hpp"
 
 namespace quillmere::ui {
 namespace {

@@ -29,4 +29,8 @@ std::string command_line_beside(const std::filesystem::path& program);
 // the screenshots as what can be done instead.
 std::string no_graphical_session_message(const std::string& cli);
 
+// Whether the desktop program, started with these arguments, can go on to open its window;
+// where it cannot, says why on the standard error first. Windows always has a desktop.
+bool graphical_session_or_say_why(int argc, char** argv);
+
 }  // namespace quillmere::ui

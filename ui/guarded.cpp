@@ -1,6 +1,6 @@
 #include "ui/guarded.hpp"
 
-#include "core/message_text.hpp"
+#include "core/support/message_text.hpp"
 #include "ui/dialogs.hpp"
 
 namespace quillmere::ui {

@@ -11,7 +11,7 @@
 #include "core/accounts/load_accounts.hpp"
 #include "core/accounts/pasted_list.hpp"
 #include "core/accounts/sheet_choice.hpp"
-#include "core/utf8_path.hpp"
+#include "core/support/utf8_path.hpp"
 #include "ui/choice_line_text.hpp"
 #include "ui/dialogs.hpp"
 #include "ui/guarded.hpp"

@@ -4,7 +4,7 @@
 #include <system_error>
 #include <utility>
 
-#include "core/reconcile/parallel.hpp"
+#include "core/support/parallel.hpp"
 #include "ui/reading_reported.hpp"
 
 namespace quillmere::ui {

@@ -21,9 +21,9 @@
 #include "core/app_state.hpp"
 #include "core/check.hpp"
 #include "core/reconcile/match/nearest_match.hpp"
-#include "core/reconcile/parallel.hpp"
 #include "core/reconcile/reference/plain_match.hpp"
 #include "core/reconcile/result_rules.hpp"
+#include "core/support/parallel.hpp"
 
 namespace {
 

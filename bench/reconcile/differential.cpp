@@ -12,8 +12,8 @@
 
 #include "bench/reconcile/workloads.hpp"
 #include "core/reconcile/match/nearest_match.hpp"
-#include "core/reconcile/parallel.hpp"
 #include "core/reconcile/reference/plain_match.hpp"
+#include "core/support/parallel.hpp"
 
 int main(int argc, char** argv) {
     using namespace quillmere;

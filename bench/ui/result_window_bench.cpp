@@ -16,8 +16,8 @@
 #include <string>
 
 #include "core/app_state.hpp"
-#include "core/output/clipboard_texts.hpp"
 #include "core/reconcile/texts.hpp"
+#include "tests/support/clipboard_strings.hpp"
 #include "ui/find_account.hpp"
 #include "ui/main_window.hpp"
 #include "ui/offscreen_screen.hpp"
@@ -187,9 +187,11 @@ int main(int argc, char** argv) {
     time_it("redo", [&] { window.steps().redo(); });
     time_it("apply_suggestions", [&] { ui::apply_suggestions(window); });
 
-    time_it("core all_final_text", [&] { (void)all_final_text(*state.all_rows); });
-    time_it("core problem_records_text", [&] { (void)problem_records_text(*state.all_rows); });
-    time_it("core current_view_text 全部", [&] { (void)current_view_text(*state.all_rows, {}); });
+    time_it("core all_final_text", [&] { (void)testing::all_final_text(*state.all_rows); });
+    time_it("core problem_records_text",
+            [&] { (void)testing::problem_records_text(*state.all_rows); });
+    time_it("core current_view_text 全部",
+            [&] { (void)testing::current_view_text(*state.all_rows, {}); });
     time_it("copy_all_final", [&] { ui::copy_all_final(window); });
     time_it("copy_problem_records", [&] { ui::copy_problem_records(window); });
     time_it("copy_current_view 全部", [&] { ui::copy_current_view(window); });

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <random>
 
-#include "core/engine_error.hpp"
-#include "core/huge_pages.hpp"
+#include "core/support/engine_error.hpp"
+#include "core/support/huge_pages.hpp"
 
 namespace quillmere {
 namespace {

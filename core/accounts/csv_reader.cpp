@@ -8,7 +8,7 @@
 #include "core/accounts/table.hpp"
 #include "core/accounts/utf8.hpp"
 #include "core/accounts/utf8_check.hpp"
-#include "core/reconcile/parallel.hpp"
+#include "core/support/parallel.hpp"
 
 namespace quillmere {
 namespace {

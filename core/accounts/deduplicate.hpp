@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <ranges>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,14 +72,5 @@ class account_deduplicator {
     std::size_t text_bytes_ = 0;
     std::size_t max_text_bytes_ = max_list_text_bytes;
 };
-
-// The distinct cleaned accounts of `items` (texts, or std::optional texts where absent values
-// occur), in first-seen order.
-template <std::ranges::input_range Items>
-distinct_accounts deduplicate_keep_order(Items&& items) {
-    account_deduplicator dedup;
-    for (auto&& item : items) dedup.add(std::optional<std::string_view>(item));
-    return dedup.take_accounts();
-}
 
 }  // namespace quillmere

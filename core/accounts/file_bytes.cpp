@@ -6,9 +6,9 @@
 
 #include "core/accounts/load_error.hpp"
 #include "core/accounts/read_progress.hpp"
-#include "core/huge_pages.hpp"
-#include "core/reconcile/parallel.hpp"
-#include "core/utf8_path.hpp"
+#include "core/support/huge_pages.hpp"
+#include "core/support/parallel.hpp"
+#include "core/support/utf8_path.hpp"
 
 namespace quillmere {
 namespace {

@@ -7,29 +7,14 @@
 #include <new>
 #include <vector>
 
+#include "core/accounts/byte_position.hpp"
 #include "core/accounts/load_error.hpp"
-#include "core/reconcile/parallel.hpp"
+#include "core/support/parallel.hpp"
 
 namespace quillmere {
 namespace {
 
 using converter = std::unique_ptr<UConverter, decltype(&ucnv_close)>;
-
-// The line and byte of `offset`, as the operator counts them: LF, CRLF and a lone CR end lines
-// (no byte of a GB18030 sequence but its first can be one of them).
-std::string where(std::string_view bytes, std::size_t offset) {
-    std::size_t line = 1;
-    std::size_t line_start = 0;
-    for (std::size_t i = 0; i < offset; ++i) {
-        if (bytes[i] == '\n' ||
-            (bytes[i] == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n'))) {
-            ++line;
-            line_start = i + 1;
-        }
-    }
-    return "第 " + std::to_string(line) + " 行第 " + std::to_string(offset - line_start + 1) +
-           " 个字节";
-}
 
 void append_utf8(std::string& out, const UChar* units, std::size_t count) {
     if (count == 0) return;
@@ -73,7 +58,7 @@ std::string gb18030_to_utf8(std::string_view bytes, const std::string& file_name
         const auto offset = static_cast<std::size_t>(source - bytes.data()) -
                             static_cast<std::size_t>(U_SUCCESS(ignored) ? invalid_length : 0);
         throw load_error("文件“" + file_name + "”按 GB18030 编码也无法读取：" +
-                         where(bytes, offset) + "无法解码，它可能是用其他编码保存的");
+                         byte_position_text(bytes, offset) + "无法解码，它可能是用其他编码保存的");
     }
 }
 

@@ -10,9 +10,9 @@
 #include "core/accounts/text_list.hpp"
 #include "core/accounts/xls/xls_reader.hpp"
 #include "core/accounts/xlsx/xlsx_reader.hpp"
-#include "core/file_extension.hpp"
-#include "core/message_text.hpp"
-#include "core/reconcile/parallel.hpp"
+#include "core/support/file_extension.hpp"
+#include "core/support/message_text.hpp"
+#include "core/support/parallel.hpp"
 
 namespace quillmere {
 namespace {

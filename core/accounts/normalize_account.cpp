@@ -9,7 +9,7 @@
 #include <limits>
 
 #include "core/accounts/utf8.hpp"
-#include "core/engine_error.hpp"
+#include "core/support/engine_error.hpp"
 
 namespace quillmere {
 namespace {

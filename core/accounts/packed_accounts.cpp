@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "core/engine_error.hpp"
-#include "core/huge_pages.hpp"
+#include "core/support/engine_error.hpp"
+#include "core/support/huge_pages.hpp"
 
 namespace quillmere {
 namespace {

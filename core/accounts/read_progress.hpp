@@ -11,8 +11,8 @@ enum class read_stage { reading, cleaning };
 
 // Told how far a list reader has come: `done` of the `total` units of a stage, bytes of the
 // file (a .xlsx workbook's shared strings and worksheet, decompressed; the cells of an .xls
-// worksheet when it cleans them). `total` is what the file declares, 0 when it says nothing, and `done` may pass
-// it in a file that understates.
+// worksheet when it cleans them). `total` is what the file declares, 0 when it says nothing, and
+// `done` may pass it in a file that understates.
 class read_progress {
   public:
     virtual ~read_progress() = default;
@@ -26,7 +26,7 @@ inline thread_local read_progress* current = nullptr;
 // While it lives, the list readers of this thread tell `progress` how far they have come, once
 // for every chunk they read (a quarter of a megabyte to a few megabytes). Without one they tell
 // no one, for the cost of one test a chunk. A reader also stops between chunks when its work is
-// called off (cancel_scope, core/reconcile/parallel.hpp).
+// called off (cancel_scope, core/support/parallel.hpp).
 class read_progress_scope {
   public:
     explicit read_progress_scope(read_progress* progress) : outer_(read_progress_detail::current) {

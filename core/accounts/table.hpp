@@ -71,9 +71,6 @@ class table_collector {
     // The chosen column, once it is known: readers may skip the work on other cells.
     std::optional<std::size_t> column() const { return column_; }
 
-    // The header only, before any data row: lets a reader check row widths.
-    std::size_t header_width() const { return header_.size(); }
-
     // Whether no row held a cell so far: finish would find a table without columns.
     bool empty() const { return width_ == 0; }
 

@@ -11,7 +11,7 @@
 #include "core/accounts/read_progress.hpp"
 #include "core/accounts/utf8.hpp"
 #include "core/accounts/utf8_check.hpp"
-#include "core/reconcile/parallel.hpp"
+#include "core/support/parallel.hpp"
 
 namespace quillmere {
 namespace {

@@ -1,11 +1,11 @@
 #include "core/output/clipboard_texts.hpp"
 
 #include <array>
-#include <utility>
+#include <string>
 
 #include "core/accounts/normalize_account.hpp"
-#include "core/huge_pages.hpp"
 #include "core/reconcile/texts.hpp"
+#include "core/support/huge_pages.hpp"
 
 namespace quillmere {
 namespace {
@@ -25,24 +25,6 @@ void join_lines(const std::vector<const result_row*>& rows, Pieces pieces, text_
         if (row != rows.front()) out.append("\n");
         for (std::string_view piece : pieces(*row)) out.append(piece);
     }
-}
-
-class string_sink final : public text_sink {
-  public:
-    void begin(std::size_t total_bytes) override {
-        text.reserve(total_bytes);
-        advise_huge_pages(text.data(), total_bytes);
-    }
-    void append(std::string_view piece) override { text.append(piece); }
-
-    std::string text;
-};
-
-template <class Write>
-std::string as_string(Write write) {
-    string_sink sink;
-    write(sink);
-    return std::move(sink.text);
 }
 
 template <class Select>
@@ -98,18 +80,6 @@ void write_current_view_text(const std::vector<result_row>& all_rows, status_fil
                                                     fields[4], "\t", fields[5]};
         },
         out);
-}
-
-std::string all_final_text(const std::vector<result_row>& all_rows) {
-    return as_string([&](text_sink& out) { write_all_final_text(all_rows, out); });
-}
-
-std::string problem_records_text(const std::vector<result_row>& all_rows) {
-    return as_string([&](text_sink& out) { write_problem_records_text(all_rows, out); });
-}
-
-std::string current_view_text(const std::vector<result_row>& all_rows, status_filter filter) {
-    return as_string([&](text_sink& out) { write_current_view_text(all_rows, filter, out); });
 }
 
 }  // namespace quillmere

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -22,15 +21,12 @@ class text_sink {
 };
 
 // Every non-blank final account, one per line, in row order, whatever the filter shows.
-std::string all_final_text(const std::vector<result_row>& all_rows);
 void write_all_final_text(const std::vector<result_row>& all_rows, text_sink& out);
 
 // One labelled, tab-separated line per suspected-error or missing row.
-std::string problem_records_text(const std::vector<result_row>& all_rows);
 void write_problem_records_text(const std::vector<result_row>& all_rows, text_sink& out);
 
 // The six fields of each row the filter shows, tab-separated, one line per row, no header.
-std::string current_view_text(const std::vector<result_row>& all_rows, status_filter filter);
 void write_current_view_text(const std::vector<result_row>& all_rows, status_filter filter,
                              text_sink& out);
 

@@ -5,13 +5,13 @@
 
 #include "core/accounts/normalize_account.hpp"
 #include "core/accounts/utf8.hpp"
-#include "core/huge_pages.hpp"
 #include "core/reconcile/match/account_texts.hpp"
 #include "core/reconcile/match/bounded_distance.hpp"
 #include "core/reconcile/match/nearest_match.hpp"
-#include "core/reconcile/parallel.hpp"
 #include "core/reconcile/texts.hpp"
-#include "core/reconcile/worker_scratch.hpp"
+#include "core/support/huge_pages.hpp"
+#include "core/support/parallel.hpp"
+#include "core/support/worker_scratch.hpp"
 
 namespace quillmere {
 namespace {

@@ -9,7 +9,7 @@
 #include <system_error>
 
 #include "cli/check_command.hpp"
-#include "core/engine_error.hpp"
+#include "core/support/engine_error.hpp"
 #include "tests/support/run_program.hpp"
 #include "tests/support/worker_fault.hpp"
 

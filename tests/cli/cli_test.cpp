@@ -150,6 +150,15 @@ TEST_F(cli_check, usage_errors_say_what_is_wrong) {
         {{"check", database}, "用法错误：check 缺少参数 CLIENT\n" + help},
         {{"check", database, client, "more"}, "用法错误：无法识别或多余的参数：“more”\n" + help},
         {{"check", database, client, "--filter"}, "用法错误：选项 --filter 缺少取值\n" + help},
+        {{"check", database, client, "--filter", "正确", "--filter"},
+         "用法错误：选项 --filter 缺少取值\n" + help},
+        // Each option takes one value: a second one is refused, whatever the two are.
+        {{"check", database, client, "--filter", "正确", "--filter", "疑似错误"},
+         "用法错误：选项 --filter 只能给一次\n" + help},
+        {{"check", database, client, "--text", "view", "--text", "view"},
+         "用法错误：选项 --text 只能给一次\n" + help},
+        {{"clean", database, "--column", "1", "--column=2"},
+         "用法错误：选项 --column 只能给一次\n" + help},
         // A filter that is no status would silently show every row: refused, the valid ones named.
         {{"check", database, client, "--filter", "别的"},
          "用法错误：--filter 只能是 全部、正确、疑似错误、数据库无此账户 之一，不能是“别的”\n"},

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/state_checks.hpp"
+
 // Allocation in this test program can be made to fail once, at a chosen allocation, so that
 // running out of memory is tried at every step of an operation without exhausting anything.
 namespace {
@@ -44,6 +46,7 @@ namespace quillmere {
 namespace {
 
 using ::testing::ElementsAre;
+using testing::in_database_set;
 
 // A list as a reader gives it, but without the set a reader builds: the state builds its own.
 account_list list_of(std::size_t raw_count, std::initializer_list<std::string_view> accounts) {

@@ -4,7 +4,7 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "core/reconcile/parallel.hpp"
+#include "core/support/parallel.hpp"
 #include "ui/reading_reported.hpp"
 
 namespace quillmere::ui {

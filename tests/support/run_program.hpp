@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/utf8_path.hpp"
+#include "core/support/utf8_path.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace quillmere::testing {

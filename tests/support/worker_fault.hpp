@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstddef>
 
-#include "core/reconcile/parallel.hpp"
+#include "core/support/parallel.hpp"
 
 namespace quillmere {
 

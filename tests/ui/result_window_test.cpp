@@ -5,7 +5,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "core/engine_error.hpp"
+#include "core/support/engine_error.hpp"
 #include "tests/support/worker_fault.hpp"
 #include "tests/ui/ui_fixture.hpp"
 

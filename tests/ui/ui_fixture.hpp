@@ -19,6 +19,7 @@
 
 #include "core/app_state.hpp"
 #include "tests/support/run_program.hpp"
+#include "tests/support/state_checks.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "ui/main_window.hpp"
 #include "ui/result_table.hpp"
@@ -28,6 +29,7 @@
 
 namespace quillmere::ui::testing {
 
+using quillmere::testing::in_database_set;
 using shown = scripted_dialogs::shown;
 using kind = scripted_dialogs::kind;
 

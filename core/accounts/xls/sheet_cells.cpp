@@ -10,7 +10,7 @@
 #include "core/accounts/xls/little_endian.hpp"
 #include "core/accounts/xls/rk_number.hpp"
 #include "core/accounts/xls/xls_problem.hpp"
-#include "core/huge_pages.hpp"
+#include "core/support/huge_pages.hpp"
 
 namespace quillmere::xls {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "core/accounts/cell_text.hpp"
 #include "core/accounts/read_progress.hpp"
-#include "core/reconcile/parallel.hpp"
+#include "core/support/parallel.hpp"
 
 namespace quillmere::xls {
 namespace {

@@ -16,7 +16,6 @@ class date_styles {
     number_format format(std::size_t style) const {
         return style < formats_.size() ? formats_[style] : number_format();
     }
-    bool is_date(std::size_t style) const { return format(style).as == number_format::shown::date; }
 
     void add(number_format format) { formats_.push_back(format); }
 

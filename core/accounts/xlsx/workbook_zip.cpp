@@ -10,7 +10,7 @@
 #include "core/accounts/xlsx/workbook_limits.hpp"
 #include "core/accounts/xlsx/workbook_problem.hpp"
 #include "core/accounts/xlsx/zip_file_source.hpp"
-#include "core/ascii_case.hpp"
+#include "core/support/ascii_case.hpp"
 
 namespace quillmere::xlsx {
 namespace {

@@ -17,7 +17,7 @@
 #include "core/accounts/xlsx/part_read_ahead.hpp"
 #include "core/accounts/xlsx/workbook_limits.hpp"
 #include "core/accounts/xlsx/workbook_problem.hpp"
-#include "core/reconcile/parallel.hpp"
+#include "core/support/parallel.hpp"
 
 namespace quillmere::xlsx {
 namespace {

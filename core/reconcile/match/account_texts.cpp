@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/accounts/utf8.hpp"
-#include "core/reconcile/parallel.hpp"
+#include "core/support/parallel.hpp"
 
 namespace quillmere {
 

@@ -8,7 +8,7 @@
 #include "core/reconcile/match/cache_warming.hpp"
 #include "core/reconcile/match/deletion_variants.hpp"
 #include "core/reconcile/match/partition_starts.hpp"
-#include "core/reconcile/parallel.hpp"
+#include "core/support/parallel.hpp"
 
 namespace quillmere {
 namespace {

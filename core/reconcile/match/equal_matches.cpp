@@ -4,7 +4,7 @@
 
 #include "core/reconcile/match/best_matches.hpp"
 #include "core/reconcile/match/match_rules.hpp"
-#include "core/reconcile/parallel.hpp"
+#include "core/support/parallel.hpp"
 
 namespace quillmere {
 

@@ -16,8 +16,8 @@
 #include "core/reconcile/match/nearest_match.hpp"
 #include "core/reconcile/match/piece_index.hpp"
 #include "core/reconcile/match/prepared_query.hpp"
-#include "core/reconcile/parallel.hpp"
-#include "core/reconcile/worker_scratch.hpp"
+#include "core/support/parallel.hpp"
+#include "core/support/worker_scratch.hpp"
 
 namespace quillmere {
 namespace {

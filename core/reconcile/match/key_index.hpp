@@ -6,10 +6,10 @@
 #include <span>
 #include <vector>
 
-#include "core/engine_error.hpp"
 #include "core/reconcile/match/partition_starts.hpp"
 #include "core/reconcile/match/uninitialized_vector.hpp"
-#include "core/reconcile/parallel.hpp"
+#include "core/support/engine_error.hpp"
+#include "core/support/parallel.hpp"
 
 namespace quillmere {
 

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "core/engine_error.hpp"
 #include "core/reconcile/match/deletion_variants.hpp"
 #include "core/reconcile/match/match_batch.hpp"
-#include "core/reconcile/parallel.hpp"
+#include "core/support/engine_error.hpp"
+#include "core/support/parallel.hpp"
 
 namespace quillmere {
 namespace {

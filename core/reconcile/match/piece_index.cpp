@@ -9,7 +9,7 @@
 #include <unordered_map>
 
 #include "core/reconcile/match/cache_warming.hpp"
-#include "core/reconcile/worker_scratch.hpp"
+#include "core/support/worker_scratch.hpp"
 
 namespace quillmere {
 namespace {

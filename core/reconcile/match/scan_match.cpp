@@ -1,6 +1,6 @@
 #include "core/reconcile/match/match_batch.hpp"
 #include "core/reconcile/match/nearest_match.hpp"
-#include "core/reconcile/parallel.hpp"
+#include "core/support/parallel.hpp"
 
 namespace quillmere {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/huge_pages.hpp"
+#include "core/support/huge_pages.hpp"
 
 namespace quillmere {
 

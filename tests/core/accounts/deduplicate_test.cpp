@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ranges>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,15 @@ namespace quillmere {
 namespace {
 
 using ::testing::ElementsAre;
+
+// The distinct cleaned accounts of `items` (texts, or std::optional texts where absent values
+// occur), in first-seen order, as a reader feeds them.
+template <std::ranges::input_range Items>
+distinct_accounts deduplicate_keep_order(Items&& items) {
+    account_deduplicator dedup;
+    for (auto&& item : items) dedup.add(std::optional<std::string_view>(item));
+    return dedup.take_accounts();
+}
 
 TEST(deduplicate_keep_order, keeps_first_occurrence_of_each_cleaned_account) {
     const std::vector<std::string> items{"A1", " A1 ", "a1", "", "A1."};

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -182,7 +183,9 @@ TEST(load_accounts, a_text_file_reads_as_its_whole_text) {
     for (const auto& [what, text] : cases) {
         const account_list whole = read_text_list(text, "list.txt");
         const std::vector<std::string> lines = lines_of(text);
-        const distinct_accounts expected = deduplicate_keep_order(lines);
+        account_deduplicator expected_accounts;
+        for (const std::string& line : lines) expected_accounts.add(std::string_view(line));
+        const distinct_accounts expected = expected_accounts.take_accounts();
         EXPECT_EQ(whole.raw_count, lines.size()) << what;
         EXPECT_EQ(static_cast<const packed_accounts&>(whole.accounts), expected) << what;
         EXPECT_EQ(whole.accounts.origins.first_lines, expected.origins.first_lines) << what;

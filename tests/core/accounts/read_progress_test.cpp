@@ -13,7 +13,7 @@
 
 #include "core/accounts/load_accounts.hpp"
 #include "core/accounts/pasted_list.hpp"
-#include "core/reconcile/parallel.hpp"
+#include "core/support/parallel.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace quillmere {

@@ -5,12 +5,16 @@
 #include <algorithm>
 #include <string>
 
+#include "tests/support/clipboard_strings.hpp"
 #include "tests/support/sample_rows.hpp"
 
 namespace quillmere {
 namespace {
 
+using testing::all_final_text;
+using testing::current_view_text;
 using testing::filter;
+using testing::problem_records_text;
 using testing::sample_rows;
 
 TEST(clipboard_texts, all_final_accounts) {

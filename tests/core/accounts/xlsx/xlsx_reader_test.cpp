@@ -19,7 +19,7 @@
 #include "core/accounts/sheet_choice.hpp"
 #include "core/accounts/xlsx/workbook_problem.hpp"
 #include "core/accounts/xlsx/workbook_zip.hpp"
-#include "core/reconcile/parallel.hpp"
+#include "core/support/parallel.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace quillmere {

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/engine_error.hpp"
+#include "core/support/engine_error.hpp"
 
 namespace quillmere {
 

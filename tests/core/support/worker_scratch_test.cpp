@@ -1,4 +1,4 @@
-#include "core/reconcile/worker_scratch.hpp"
+#include "core/support/worker_scratch.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/reconcile/classify.hpp"
-#include "core/reconcile/parallel.hpp"
+#include "core/support/parallel.hpp"
 #include "tests/support/heap_check.hpp"
 
 namespace quillmere {

@@ -1,4 +1,4 @@
-#include "core/reconcile/parallel.hpp"
+#include "core/support/parallel.hpp"
 
 #include <gtest/gtest.h>
 

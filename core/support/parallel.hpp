@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "core/reconcile/work_progress.hpp"
-#include "core/reconcile/worker_scratch.hpp"
+#include "core/support/work_progress.hpp"
+#include "core/support/worker_scratch.hpp"
 
 namespace quillmere {
 

@@ -1,10 +1,10 @@
-#include "core/file_extension.hpp"
+#include "core/support/file_extension.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "core/utf8_path.hpp"
+#include "core/support/utf8_path.hpp"
 
 namespace quillmere {
 namespace {

@@ -1,7 +1,7 @@
-#include "core/file_extension.hpp"
+#include "core/support/file_extension.hpp"
 
-#include "core/ascii_case.hpp"
-#include "core/utf8_path.hpp"
+#include "core/support/ascii_case.hpp"
+#include "core/support/utf8_path.hpp"
 
 namespace quillmere {
 

@@ -1,4 +1,4 @@
-#include "core/message_text.hpp"
+#include "core/support/message_text.hpp"
 
 #include <cstdint>
 #include <exception>
