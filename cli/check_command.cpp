@@ -7,7 +7,9 @@
 
 #include "cli/list_notes.hpp"
 #include "cli/output.hpp"
+#include "cli/progress_display.hpp"
 #include "cli/replacement_file.hpp"
+#include "cli/terminal.hpp"
 #include "core/accounts/load_error.hpp"
 #include "core/app_state.hpp"
 #include "core/check.hpp"
@@ -60,12 +62,17 @@ struct loaded_list {
     std::exception_ptr failure;
 };
 
-loaded_list load_list(const list_request& request) {
+// With `shown`, the reading tells it how far it is as list `index`, and that it is done.
+loaded_list load_list(const list_request& request, progress_display* shown, std::size_t index) {
+    loaded_list loaded;
     try {
-        return {read_list(request), nullptr};
+        const read_progress_scope reading(shown != nullptr ? &shown->list(index) : nullptr);
+        loaded.list = read_list(request);
     } catch (...) {
-        return {std::nullopt, std::current_exception()};
+        loaded.failure = std::current_exception();
     }
+    if (shown != nullptr) shown->list_done(index);
+    return loaded;
 }
 
 // Hands a loaded list to `store` and keeps its notes; on any failure prints "导入", the list's
@@ -125,15 +132,19 @@ int run_check_command(const check_request& request) {
     }
     app_state state;
     list_notes database_notes, client_notes;
+    // Made before the client's reading, which tells it how far it is, and gone after it.
+    std::optional<progress_display> shown;
+    if (request.progress) shown.emplace(stderr_is_terminal(), 2);
+    progress_display* const display = shown ? &*shown : nullptr;
     // Reading and cleaning a large list is one thread's work and a large part of a check: the
     // client file is read beside the database file (or after it, when no thread can be had).
     // The database's failure is the one reported when both fail, as when read one by one.
-    std::future<loaded_list> client =
-        std::async(std::launch::async | std::launch::deferred, load_list, request.client);
-    if (const auto failed = take_list(load_list(request.database), request.database, database_name,
-                                      database_option, database_notes, [&](account_list list) {
-                                          set_database_list(state, std::move(list));
-                                      })) {
+    std::future<loaded_list> client = std::async(std::launch::async | std::launch::deferred,
+                                                 load_list, request.client, display, 1);
+    if (const auto failed =
+            take_list(load_list(request.database, display, 0), request.database, database_name,
+                      database_option, database_notes,
+                      [&](account_list list) { set_database_list(state, std::move(list)); })) {
         return *failed;
     }
     if (const auto failed =
@@ -142,7 +153,9 @@ int run_check_command(const check_request& request) {
         return *failed;
     }
     try {
+        const work_progress_scope checking(display != nullptr ? &display->check() : nullptr);
         run_check(state);
+        if (display != nullptr) display->check_done();
     } catch (...) {
         print_error_line("核对失败：" + describe_current_exception());
         return 1;

@@ -24,6 +24,7 @@ struct check_request {
     status_filter filter;
     check_output output = check_output::view;
     std::optional<result_file> file;
+    bool progress = false;  // the stages and how far each is, on stderr (progress_display)
 };
 
 // quillmere-cli check DATABASE CLIENT: loads both lists, runs the check and prints one of the

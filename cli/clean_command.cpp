@@ -1,19 +1,26 @@
 #include "cli/clean_command.hpp"
 
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "cli/list_notes.hpp"
 #include "cli/output.hpp"
+#include "cli/progress_display.hpp"
+#include "cli/terminal.hpp"
 #include "core/accounts/load_error.hpp"
 #include "core/support/message_text.hpp"
 
 namespace quillmere::cli {
 
-int run_clean(const list_request& request) {
+int run_clean(const list_request& request, bool progress) {
+    std::optional<progress_display> shown;
+    if (progress) shown.emplace(stderr_is_terminal(), 1);
     account_list list;
     try {
+        const read_progress_scope reading(shown ? &shown->list(0) : nullptr);
         list = read_list(request);
+        if (shown) shown->list_done(0);
     } catch (const choice_error& e) {
         return print_usage_error(e.what());
     } catch (...) {

@@ -5,8 +5,9 @@
 namespace quillmere::cli {
 
 // quillmere-cli clean FILE: the unique cleaned accounts on stdout, one per line; counts, the
-// chosen column, precision warnings and hints on stderr. A column, sheet or encoding that the
-// file cannot have or does not have is a usage error. Returns the exit code.
-int run_clean(const list_request& list);
+// chosen column, precision warnings and hints on stderr, after the stages of the reading and
+// how far each is with `progress`. A column, sheet or encoding that the file cannot have or does
+// not have is a usage error. Returns the exit code.
+int run_clean(const list_request& list, bool progress = false);
 
 }  // namespace quillmere::cli

@@ -110,7 +110,7 @@ std::optional<std::string> options_problem(const list_arguments& a, load_options
 struct check_arguments {
     list_arguments database, client;
     std::string result_file, filter_mode{filter_text({})}, text{"view"};
-    bool filter_given = false, text_given = false, output_given = false;
+    bool filter_given = false, text_given = false, output_given = false, progress = false;
 };
 
 // Why the options of check do not go together, or nothing.
@@ -152,11 +152,14 @@ int run(int argc, const char* const* argv) {
         "每个命令的选项：quillmere-cli clean --help、quillmere-cli check --help");
 
     list_arguments cleaned;
+    bool clean_progress = false;
     CLI::App* clean =
         app.add_subcommand("clean", "打印一份名单清洗、去重后的账号，每行一个")->group("命令");
     cli::speak_chinese_in(*clean);
     clean->add_option("FILE", cleaned.file, "名单文件；- 表示标准输入")->required();
     cleaned.add_options(*clean, "--", "名单");
+    clean->add_flag("--progress", clean_progress,
+                    "在标准错误上显示进度：读取文件、清洗去重各到了百分之几");
 
     check_arguments a;
     CLI::App* check =
@@ -175,6 +178,8 @@ int run(int argc, const char* const* argv) {
     to_file->type_name("FILE");
     a.database.add_options(*check, "--database-", "数据库号码");
     a.client.add_options(*check, "--client-", "客户提交号码");
+    check->add_flag("--progress", a.progress,
+                    "在标准错误上显示进度：读取文件、清洗去重（两份名单合计）、核对各到了百分之几");
 
     try {
         app.parse(argc, argv);
@@ -190,7 +195,7 @@ int run(int argc, const char* const* argv) {
         if (const auto problem = options_problem(cleaned, list.options)) {
             return cli::print_usage_error(*problem);
         }
-        return cli::run_clean(list);
+        return cli::run_clean(list, clean_progress);
     }
     if (!check->parsed()) return 2;
 
@@ -202,7 +207,8 @@ int run(int argc, const char* const* argv) {
                                {path_from_utf8(a.client.file), {}},
                                *filter_named(a.filter_mode),
                                *output_of(a.text),
-                               std::nullopt};
+                               std::nullopt,
+                               a.progress};
     for (auto [arguments, list] :
          {std::pair{&a.database, &request.database}, std::pair{&a.client, &request.client}}) {
         if (const auto problem = options_problem(*arguments, list->options)) {

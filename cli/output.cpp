@@ -1,5 +1,6 @@
 #include "cli/output.hpp"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 
@@ -7,8 +8,16 @@
 #include "core/support/message_text.hpp"
 
 namespace quillmere::cli {
+namespace {
+
+std::atomic<progress_lines*> progress_shown{nullptr};
+
+}  // namespace
+
+void show_progress_lines(progress_lines* lines) { progress_shown = lines; }
 
 void print_error_line(std::string_view line) {
+    if (progress_lines* lines = progress_shown.exchange(nullptr)) lines->stop();
     const std::string shown = escape_control_characters(line);
     std::fwrite(shown.data(), 1, shown.size(), stderr);
     std::fputc('\n', stderr);

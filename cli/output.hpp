@@ -11,6 +11,18 @@ namespace quillmere::cli {
 // file name, sheet name or header, and none of those may start a line of its own.
 void print_error_line(std::string_view line);
 
+// Lines of progress shown on stderr before the command's own (--progress). The first message
+// line stops them, and so they are never mixed into the lines that scripts read.
+class progress_lines {
+  public:
+    virtual ~progress_lines() = default;
+    // Ends the line being shown, if one is, and shows nothing more.
+    virtual void stop() = 0;
+};
+
+// Makes `lines` the progress that the next message line stops; nullptr for none.
+void show_progress_lines(progress_lines* lines);
+
 // A mistake in how the program was called: "用法错误：" and `reason` on stderr. Returns the
 // exit code of usage errors, 2.
 int print_usage_error(std::string_view reason);

@@ -5,15 +5,24 @@
 #include "core/reconcile/classify.hpp"
 #include "core/reconcile/leading_zeros.hpp"
 #include "core/reconcile/result_rules.hpp"
+#include "core/support/work_progress.hpp"
 
 namespace quillmere {
 
 check_outcome check_lists(const app_state& state, std::size_t threads) {
     check_outcome outcome;
     check_details details;
-    outcome.rows = check_accounts(state.database_accounts, state.database_set,
-                                  state.client_accounts, threads, &details);
-    outcome.sources = find_check_sources(state, std::move(details));
+    // The shares of the whole that the steps take on lists of millions, roughly.
+    {
+        const progress_part rows(0, 0.85);
+        outcome.rows = check_accounts(state.database_accounts, state.database_set,
+                                      state.client_accounts, threads, &details);
+    }
+    {
+        const progress_part sources(0.85, 0.95);
+        outcome.sources = find_check_sources(state, std::move(details));
+    }
+    const progress_part zero_twins(0.95, 1);
     for (const zero_twin& twin :
          find_zero_twins(state.database_accounts, state.database_set, outcome.rows)) {
         outcome.sources.zero_twin_ids.push_back(twin.id);

@@ -20,6 +20,8 @@ struct check_outcome {
 };
 
 // The check of the two lists of `state` on `threads` threads (0: one per core); changes nothing.
+// It reports how far it is as work_progress (core/reconcile/work_progress.hpp), and stops when
+// called off (cancel_scope).
 check_outcome check_lists(const app_state& state, std::size_t threads = 0);
 
 // Where the accounts of a check's rows over the lists of `state` came from, and their equally

@@ -21,6 +21,11 @@ std::optional<QString> single_local_file(const QMimeData* data) {
 file_drop_target::file_drop_target(std::function<void(const QString&)> take, QObject* parent)
     : QObject(parent), take_(std::move(take)) {}
 
+bool file_drop_target::taking() const {
+    const auto* owner = qobject_cast<const QWidget*>(parent());
+    return owner == nullptr || owner->isEnabled();
+}
+
 void file_drop_target::watch(QWidget& widget) {
     widget.setAcceptDrops(true);
     widget.installEventFilter(this);
@@ -31,7 +36,7 @@ bool file_drop_target::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::DragEnter:
         case QEvent::DragMove: {
             auto* drag = static_cast<QDragMoveEvent*>(event);
-            if (single_local_file(drag->mimeData())) {
+            if (taking() && single_local_file(drag->mimeData())) {
                 drag->acceptProposedAction();
             } else {
                 drag->ignore();
@@ -41,7 +46,7 @@ bool file_drop_target::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Drop: {
             auto* drop = static_cast<QDropEvent*>(event);
             const std::optional<QString> file = single_local_file(drop->mimeData());
-            if (!file) {
+            if (!taking() || !file) {
                 drop->ignore();
                 return true;
             }

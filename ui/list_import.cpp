@@ -3,6 +3,9 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <chrono>
+#include <functional>
+#include <optional>
 #include <utility>
 
 #include "core/accounts/load_accounts.hpp"
@@ -18,18 +21,37 @@ namespace quillmere::ui {
 
 const list_side database_side{QStringLiteral("数据库号码"),    QStringLiteral("database"),
                               &ui_state::database_count_label, &ui_state::database_choices,
-                              &ui_state::database_source,      &set_database_list};
+                              &ui_state::database_source,      &ui_state::database_reading,
+                              &ui_state::database_band,        &set_database_list};
 const list_side client_side{QStringLiteral("客户提交号码"), QStringLiteral("client"),
                             &ui_state::client_count_label,  &ui_state::client_choices,
-                            &ui_state::client_source,       &set_client_list};
+                            &ui_state::client_source,       &ui_state::client_reading,
+                            &ui_state::client_band,         &set_client_list};
 
 namespace {
 
-account_list read(const list_source& source) {
+// How `source` is read, on a thread of the reading's own: with its own copy of what it reads.
+std::function<account_list()> reading_of(const list_source& source) {
     if (source.kind == list_source::from::clipboard) {
-        return read_pasted_list(source.pasted, source.options);
+        return [text = source.pasted, options = source.options] {
+            return read_pasted_list(text, options);
+        };
     }
-    return load_accounts(path_from_utf8(source.file.toStdString()), source.options);
+    return [file = source.file, options = source.options] {
+        return load_accounts(path_from_utf8(file.toStdString()), options);
+    };
+}
+
+std::pair<QString, std::optional<int>> shown_stage(const reading_state& state) {
+    return {state.stage == read_stage::reading ? QStringLiteral("读取文件")
+                                               : QStringLiteral("清洗去重"),
+            state.per_mille};
+}
+
+// Whether the side may start reading: not while it reads, nor while the press waits for the
+// check of the lists it has.
+bool may_read(const ui_state& ui, const list_side& side) {
+    return !(ui.*side.band)->busy() && !ui.check_band->busy();
 }
 
 // The line as the side's source says: its list, or the failed file it offers to read.
@@ -37,9 +59,9 @@ void show_line(ui_state& ui, const list_side& side, const list_choice_line::cont
     (ui.*side.choices)->show_contents(line);
 }
 
-// Reads `source`, stores its list and reports it; on failure shows why, and what the failed file
-// may still be read as.
-void read_and_report(ui_state& ui, const list_side& side, list_source source) {
+// Stores the list the side's reading of `source` has read and reports it; on failure shows why,
+// and what the failed file may still be read as.
+void report_reading(ui_state& ui, const list_side& side, list_source source) {
     list_source& current = ui.*side.source;
     const QString prefix = QStringLiteral("导入%1失败：").arg(side.name);
     try {
@@ -49,7 +71,7 @@ void read_and_report(ui_state& ui, const list_side& side, list_source source) {
         list_choice_line::contents line;
         {
             const wait_cursor waiting;
-            account_list list = read(source);
+            account_list list = (ui.*side.reading).take();
             raw = QString::number(list.raw_count);
             unique = QString::number(list.accounts.size());
             if (source.kind == list_source::from::clipboard && list.column) {
@@ -108,6 +130,25 @@ void read_and_report(ui_state& ui, const list_side& side, list_source source) {
     }
 }
 
+// Reads `source` on the side's thread, and stores and reports its list once it is read.
+void read_and_report(ui_state& ui, const list_side& side, list_source source) {
+    list_reading& reading = ui.*side.reading;
+    try {
+        reading.start(reading_of(source));
+    } catch (...) {
+        show_current_exception(ui.ask, ui.main_window,
+                               QStringLiteral("导入%1失败：").arg(side.name));
+        return;
+    }
+    (ui.*side.band)
+        ->watch({[&reading](std::chrono::milliseconds timeout) { return reading.wait(timeout); },
+                 [&reading] { return shown_stage(reading.state()); },
+                 [&reading] { reading.call_off(); }},
+                [&ui, &side, source = std::move(source)]() mutable {
+                    report_reading(ui, side, std::move(source));
+                });
+}
+
 list_source file_source(const QString& file, load_options options = {}) {
     list_source source;
     source.kind = list_source::from::file;
@@ -119,10 +160,12 @@ list_source file_source(const QString& file, load_options options = {}) {
 }  // namespace
 
 void import_file(ui_state& ui, const list_side& side, const QString& file) {
+    if (!may_read(ui, side)) return;
     read_and_report(ui, side, file_source(file));
 }
 
 void paste_list(ui_state& ui, const list_side& side) {
+    if (!may_read(ui, side)) return;
     const QString prefix = QStringLiteral("导入%1失败：").arg(side.name);
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     const QString text = data != nullptr && data->hasText() ? data->text() : QString();
@@ -145,6 +188,7 @@ void paste_list(ui_state& ui, const list_side& side) {
 }
 
 void choose_column(ui_state& ui, const list_side& side) {
+    if (!may_read(ui, side)) return;
     const list_source& current = ui.*side.source;
     const list_choice_line& line = *(ui.*side.choices);
     QPushButton* anchor = line.column_button();
@@ -158,6 +202,7 @@ void choose_column(ui_state& ui, const list_side& side) {
 }
 
 void choose_sheet(ui_state& ui, const list_side& side) {
+    if (!may_read(ui, side)) return;
     const list_source& current = ui.*side.source;
     const list_choice_line& line = *(ui.*side.choices);
     QPushButton* anchor = line.sheet_button();
@@ -177,7 +222,7 @@ void choose_sheet(ui_state& ui, const list_side& side) {
 
 void read_as_gb18030(ui_state& ui, const list_side& side) {
     const list_source& current = ui.*side.source;
-    if (!current.gb18030_offered) return;
+    if (!current.gb18030_offered || !may_read(ui, side)) return;
     read_and_report(ui, side,
                     file_source(current.failed_file, {.encoding = text_encoding::gb18030}));
 }

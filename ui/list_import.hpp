@@ -16,6 +16,8 @@ struct list_side {
     QPointer<QLabel> ui_state::*label;
     QPointer<list_choice_line> ui_state::*choices;
     list_source ui_state::*source;
+    list_reading ui_state::*reading;
+    QPointer<progress_band> ui_state::*band;
     void (*store)(app_state&, account_list);
 };
 
@@ -25,7 +27,10 @@ extern const list_side client_side;
 // Each reads that side's list, stores it and reports the counts in the 成功 box and the labels,
 // with the line under them that names what was read and offers the other choices. A read that
 // fails shows its message and keeps the earlier list; when another choice may read the failed
-// file (GB18030, another sheet), the line then offers it.
+// file (GB18030, another sheet), the line then offers it. The list is read on a thread of its
+// own: a reading that lasts is shown in the side's band, and once it has ended is stored and
+// reported as any other; 取消 there keeps everything as it was. While the side's band shows a
+// reading, or the check band the check, each of these does nothing.
 
 // The file as it is: the first worksheet, the column chosen by its values, UTF-8.
 void import_file(ui_state& ui, const list_side& side, const QString& file);

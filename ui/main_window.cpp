@@ -14,6 +14,7 @@
 #include "ui/list_import.hpp"
 #include "ui/look.hpp"
 #include "ui/paste_key.hpp"
+#include "ui/progress_band.hpp"
 #include "ui/result_window.hpp"
 #include "ui/screen_fit.hpp"
 
@@ -83,6 +84,39 @@ QPushButton* add_wide_button(QVBoxLayout& layout, const char* name, const QStrin
     return button;
 }
 
+// A band for long work, hidden until there is some.
+progress_band* add_band(QVBoxLayout& layout, const QString& role) {
+    auto* band = new progress_band(role);
+    layout.addWidget(band, 0, Qt::AlignHCenter);
+    return band;
+}
+
+// While a side reads its list, nothing else may start reading it, and the press waits for it;
+// while the press waits for the check, neither list may change under it.
+void follow_busy_bands(ui_state& ui, QWidget& main_window) {
+    const auto update = [&ui, &main_window] {
+        const bool checking = ui.check_band->busy();
+        bool reading = false;
+        for (const list_side* side : {&database_side, &client_side}) {
+            const bool busy = (ui.*side->band)->busy();
+            reading = reading || busy;
+            const QByteArray role = side->role.toLatin1();
+            for (const QByteArray& name :
+                 {"import_" + role + "_button", "paste_" + role + "_button"}) {
+                main_window.findChild<QWidget*>(QString::fromLatin1(name))
+                    ->setEnabled(!busy && !checking);
+            }
+            (ui.*side->choices)->setEnabled(!busy && !checking);
+        }
+        main_window.findChild<QWidget*>(QStringLiteral("start_button"))
+            ->setEnabled(!reading && !checking);
+    };
+    for (progress_band* band :
+         {ui.database_band.data(), ui.client_band.data(), ui.check_band.data()}) {
+        QObject::connect(band, &progress_band::busy_changed, &main_window, update);
+    }
+}
+
 // One side's import button with `margin` pixels above and below it and its paste button beside
 // it (the import button stays in the middle), its count label and the choice line under that,
 // recorded in `ui`. A click on the import button, or a file dropped on it or on the label,
@@ -110,6 +144,7 @@ void add_import(QVBoxLayout& layout, ui_state& ui, const list_side& side, int ma
     QLabel* count = add_label(layout, side.name + QStringLiteral("：未导入"), arial(11));
     count->setObjectName(QString::fromLatin1(role + "_count_label"));
     ui.*side.label = count;
+    ui.*side.band = add_band(layout, side.role);
     add_choice_line(layout, ui, side);
     accept_dropped_files(ui, side, *button, *count);
     QObject::connect(button, &QPushButton::clicked, [&ui, &side] { import_list(ui, side); });
@@ -172,6 +207,7 @@ std::unique_ptr<QWidget> build_main_window(ui_state& ui) {
 
     QPushButton* start_button =
         add_wide_button(*layout, "start_button", QStringLiteral("开始核对"), 24);
+    ui.check_band = add_band(*layout, QStringLiteral("check"));
 
     add_gap(*layout, 8);
     layout->addWidget(explanation_group(), 0, Qt::AlignHCenter);
@@ -187,6 +223,7 @@ std::unique_ptr<QWidget> build_main_window(ui_state& ui) {
 
     ui.main_window = main_window.get();
     QObject::connect(start_button, &QPushButton::clicked, [&ui] { start_check(ui); });
+    follow_busy_bands(ui, *main_window);
     return main_window;
 }
 

@@ -8,6 +8,8 @@
 #include <QShortcut>
 #include <QUndoStack>
 #include <QVBoxLayout>
+#include <chrono>
+#include <optional>
 #include <utility>
 
 #include "core/check.hpp"
@@ -21,6 +23,7 @@
 #include "ui/list_import.hpp"
 #include "ui/look.hpp"
 #include "ui/marked_account_delegate.hpp"
+#include "ui/progress_band.hpp"
 #include "ui/result_actions.hpp"
 #include "ui/result_table.hpp"
 #include "ui/row_source_note.hpp"
@@ -206,13 +209,31 @@ void start_check(ui_state& ui) {
             QStringLiteral("请先导入客户提交号码文件") + imported_but_empty(ui, client_side));
         return;
     }
+    if (ui.check_band->busy()) return;
     run_guarded(ui, ui.main_window, QStringLiteral("核对失败："), [&ui] {
-        const wait_cursor waiting;
-        // A check that fails changes nothing: the earlier window and every correction in it
-        // stay as they were.
-        check_outcome made = ui.ahead.take_check(ui.state);
-        set_check_rows(ui.state, std::move(made.rows), std::move(made.sources));
-        open_result_window(ui);
+        check_ahead& ahead = ui.ahead;
+        {
+            // Finding the check of these lists compares them: a moment for lists of millions.
+            const wait_cursor waiting;
+            ahead.await(ui.state);
+        }
+        ui.check_band->watch(
+            {[&ahead](std::chrono::milliseconds timeout) { return ahead.awaited_done(timeout); },
+             [&ahead] {
+                 return std::pair(QStringLiteral("核对"),
+                                  std::optional(static_cast<int>(ahead.progress() * 1000)));
+             },
+             [&ahead] { ahead.call_off_awaited(); }},
+            [&ui] {
+                run_guarded(ui, ui.main_window, QStringLiteral("核对失败："), [&ui] {
+                    const wait_cursor waiting;
+                    // A check that fails changes nothing: the earlier window and every
+                    // correction in it stay as they were.
+                    check_outcome made = ui.ahead.take_awaited(ui.state);
+                    set_check_rows(ui.state, std::move(made.rows), std::move(made.sources));
+                    open_result_window(ui);
+                });
+            });
     });
 }
 

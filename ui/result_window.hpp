@@ -74,6 +74,9 @@ class result_window final : public QWidget {
 };
 
 // The start button: both lists must be loaded; checks them and shows a fresh result window.
+// The check is the one made ahead (check_ahead): while it lasts it is shown in the check band,
+// whose 取消 calls it off and keeps the earlier window and its corrections as they were. While
+// the band shows it, the button does nothing.
 void start_check(ui_state& ui);
 
 // Builds the result window over the rows of the last check in `ui`, replacing any earlier one,

@@ -7,7 +7,9 @@
 #include "core/app_state.hpp"
 #include "ui/check_ahead.hpp"
 #include "ui/list_choice_line.hpp"
+#include "ui/list_reading.hpp"
 #include "ui/list_source.hpp"
+#include "ui/progress_band.hpp"
 #include "ui/result_window.hpp"
 
 namespace quillmere::ui {
@@ -34,6 +36,13 @@ struct ui_state {
     QPointer<list_choice_line> client_choices;
     list_source database_source;
     list_source client_source;
+    // Each side's list is read on a thread of its own, and shown in that side's band once the
+    // reading lasts; the band under 开始核对 shows the check the press waits for.
+    list_reading database_reading;
+    list_reading client_reading;
+    QPointer<progress_band> database_band;
+    QPointer<progress_band> client_band;
+    QPointer<progress_band> check_band;
 
     // The current result window; null until the first is built and after it is closed.
     QPointer<ui::result_window> result_window;

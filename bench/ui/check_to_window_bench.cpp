@@ -1,8 +1,9 @@
 // Times what the operator waits for after pressing 开始核对: from the click on the real button
-// until the result window is shown and its table painted. Each round imports the two lists
-// through the import buttons' own path, the file dialogs answered by a script as the UI tests
-// do, and presses; PAUSE_MS pass after each import, as the operator closes the import's box and
-// moves on. Each round after the first replaces the window of the one before.
+// until the result window is shown and its table painted, and the longest the windows stood
+// still in the round, the imports included. Each round imports the two lists through the
+// import buttons' own path, the file dialogs answered by a script as the UI tests do, and
+// presses; PAUSE_MS pass after each import, as the operator closes the import's box and moves
+// on. Each round after the first replaces the window of the one before.
 //   build/bench/bench/ui/check_to_window_bench [DIR] [ROUNDS] [PAUSE_MS] [EXTENSION]
 // DIR holds db.EXTENSION and client.EXTENSION (default bench/data/reconcile/phone11_1m, txt);
 // 5 rounds, no pause by default. Runs offscreen unless QT_QPA_PLATFORM says otherwise (xcb for a
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -22,6 +24,7 @@
 
 #include "ui/main_window.hpp"
 #include "ui/offscreen_screen.hpp"
+#include "ui/progress_band.hpp"
 #include "ui/result_window.hpp"
 #include "ui/scripted_dialogs.hpp"
 
@@ -91,12 +94,44 @@ class press_watch final : public QObject {
     std::optional<clock_type::time_point> checked_, shown_, painted_;
 };
 
+// The longest the windows went without taking up their events: a timer due every 5 ms, and the
+// largest gap between two of its ticks since it was armed.
+class stall_watch final : public QObject {
+  public:
+    stall_watch() {
+        timer_.setInterval(5);
+        connect(&timer_, &QTimer::timeout, this, [this] { tick(); });
+        timer_.start();
+    }
+
+    void arm() {
+        last_ = clock_type::now();
+        longest_ = 0;
+    }
+    double longest() {
+        tick();
+        return longest_;
+    }
+
+  private:
+    void tick() {
+        const auto now = clock_type::now();
+        longest_ = std::max(longest_, ms_between(last_, now));
+        last_ = now;
+    }
+
+    QTimer timer_;
+    clock_type::time_point last_ = clock_type::now();
+    double longest_ = 0;
+};
+
 struct press_times {
     double check = 0;  // click until the result window is made: the check, or waiting for it
     double build = 0;  // the window and its model, until shown
     double paint = 0;  // until the window is exposed and its table painted
     double total = 0;
     double cpu = 0;
+    double stall = 0;  // the longest the windows stood still, imports and press together
 };
 
 double median(std::vector<double> values) {
@@ -134,18 +169,28 @@ int main(int argc, char** argv) {
     app.installEventFilter(&watch);
 
     std::vector<press_times> times;
-    std::printf("%10s %10s %10s %10s %10s %10s   (ms)\n", "imports", "check", "window", "paint",
-                "total", "cpu");
+    stall_watch stalls;
+    std::printf("%10s %10s %10s %10s %10s %10s %10s   (ms)\n", "imports", "check", "window",
+                "paint", "total", "cpu", "stall");
     for (int round = 0; round < rounds; ++round) {
+        stalls.arm();
         const auto load_start = clock_type::now();
         dialogs.files = {dir + QStringLiteral("/db.") + extension,
                          dir + QStringLiteral("/client.") + extension};
         dialogs.log.clear();
+        // An import that lasts over a second goes on after the button's handler has returned.
+        // Waited for as the program's own event loop waits, asleep until the next event: a loop
+        // that polls would take a processor from the work it waits for.
+        const auto read_through = [](ui::progress_band& band) {
+            while (band.busy()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        };
         ui::choose_database_file(ui);
+        read_through(*ui.database_band);
         const double database_ms = ms_between(load_start, clock_type::now());
         QTest::qWait(pause_ms);
         const auto client_start = clock_type::now();
         ui::choose_client_file(ui);
+        read_through(*ui.client_band);
         const double import_ms = database_ms + ms_between(client_start, clock_type::now());
         for (const auto& box : dialogs.log) {
             if (box.what == ui::scripted_dialogs::kind::error) {
@@ -161,7 +206,7 @@ int main(int argc, char** argv) {
         QTest::mouseClick(start_button, Qt::LeftButton);
         while (!watch.painted() || !ui.result_window || !ui.result_window->isVisible() ||
                !ui.result_window->windowHandle()->isExposed()) {
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
             watch.note_painting_done();
             if (ms_between(start, clock_type::now()) > 60'000) {
                 std::fprintf(stderr, "the result window was not painted within a minute\n");
@@ -175,19 +220,22 @@ int main(int argc, char** argv) {
         t.paint = ms_between(watch.shown(), end);
         t.total = ms_between(start, end);
         t.cpu = 1000.0 * static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC;
+        t.stall = stalls.longest();
         times.push_back(t);
-        std::printf("%10.1f %10.1f %10.1f %10.1f %10.1f %10.1f   round %d, %zu × %zu accounts\n",
-                    import_ms, t.check, t.build, t.paint, t.total, t.cpu, round + 1,
-                    state.database_accounts.size(), state.client_accounts.size());
+        std::printf(
+            "%10.1f %10.1f %10.1f %10.1f %10.1f %10.1f %10.1f   round %d, %zu × %zu accounts\n",
+            import_ms, t.check, t.build, t.paint, t.total, t.cpu, t.stall, round + 1,
+            state.database_accounts.size(), state.client_accounts.size());
     }
     auto median_of = [&times](double press_times::*part) {
         std::vector<double> values;
         for (const press_times& t : times) values.push_back(t.*part);
         return median(values);
     };
-    std::printf("%10s %10.1f %10.1f %10.1f %10.1f %10.1f   median of %d; load average %s\n", "",
-                median_of(&press_times::check), median_of(&press_times::build),
+    std::printf("%10s %10.1f %10.1f %10.1f %10.1f %10.1f %10.1f   median of %d; load average %s\n",
+                "", median_of(&press_times::check), median_of(&press_times::build),
                 median_of(&press_times::paint), median_of(&press_times::total),
-                median_of(&press_times::cpu), rounds, load_average().c_str());
+                median_of(&press_times::cpu), median_of(&press_times::stall), rounds,
+                load_average().c_str());
     return 0;
 }

@@ -4,14 +4,20 @@
 
 #include "core/accounts/deduplicate.hpp"
 #include "core/accounts/load_error.hpp"
+#include "core/accounts/read_progress.hpp"
 #include "core/accounts/table.hpp"
 #include "core/accounts/utf8.hpp"
 #include "core/accounts/utf8_check.hpp"
+#include "core/support/parallel.hpp"
 
 namespace quillmere {
 namespace {
 
 constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+
+// How many bytes of rows pass between two reports of how far the table is read, each also
+// where called-off work stops.
+constexpr std::size_t reported_bytes = std::size_t{1} << 20;
 
 template <char separator>
 constexpr std::array<bool, 256> ends_unquoted_field = [] {
@@ -162,7 +168,13 @@ account_list read_table_text(std::string_view bytes, const table_text_format& fo
                          std::to_string(max_csv_columns) + " 个，无法导入");
     }
     std::vector<table_cell> cells;
+    std::size_t next_report = reported_bytes;
     do {
+        if (rows.position() >= next_report) {
+            stop_if_cancelled();
+            report_read_progress(read_stage::cleaning, rows.position(), bytes.size());
+            next_report = rows.position() + reported_bytes;
+        }
         // Fields past the header's width are only counted: the row is refused.
         if (rows.field_count() > width) {
             throw load_error(format.place + "第 " + std::to_string(rows.line()) + " 行有 " +
@@ -179,6 +191,7 @@ account_list read_table_text(std::string_view bytes, const table_text_format& fo
         }
         collector.add_row(cells, rows.line());
     } while (rows.next(width));
+    report_read_progress(read_stage::cleaning, bytes.size(), bytes.size());
     return collector.finish();
 }
 

@@ -46,6 +46,8 @@ class csv_rows {
     std::size_t field_count() const { return field_count_; }
     // The 1-based line the row starts on.
     std::size_t line() const { return row_line_; }
+    // How many bytes of the text the rows so far took.
+    std::size_t position() const { return pos_; }
 
   private:
     void consume_line_end();
@@ -68,8 +70,9 @@ class csv_rows {
 };
 
 // A table's UTF-8 text as an account list: header row, accounts from the column detect_column
-// picks or `column` names. A data row with more fields than the header is an error (a shifted
-// row would put the wrong cell in the account column); shorter rows are padded with empty texts.
+// picks or `column` names; its bytes read are reported as read_stage::cleaning. A data row with
+// more fields than the header is an error (a shifted row would put the wrong cell in the account
+// column); shorter rows are padded with empty texts.
 account_list read_table_text(std::string_view text, const table_text_format& format,
                              const std::optional<column_choice>& column);
 

@@ -1,16 +1,23 @@
 #include "core/accounts/file_bytes.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 
 #include "core/accounts/load_error.hpp"
+#include "core/accounts/read_progress.hpp"
 #include "core/support/huge_pages.hpp"
+#include "core/support/parallel.hpp"
 #include "core/support/utf8_path.hpp"
 
 namespace quillmere {
 namespace {
 
 std::string quoted(const std::string& name) { return "“" + name + "”"; }
+
+// A whole file is read a few megabytes at a time: often enough to tell how far it is and to
+// stop when called off, seldom enough to cost nothing.
+constexpr std::size_t read_piece_bytes = std::size_t{4} << 20;
 
 }  // namespace
 
@@ -78,7 +85,13 @@ std::string read_exact_bytes(std::istream& in, std::uint64_t size, const std::st
     bytes.reserve(static_cast<std::size_t>(size));
     advise_huge_pages(bytes.data(), bytes.capacity());
     bytes.resize(static_cast<std::size_t>(size));
-    read_exactly(in, bytes.data(), bytes.size(), file_name);
+    for (std::size_t done = 0; done < bytes.size();) {
+        stop_if_cancelled();
+        const std::size_t piece = std::min(read_piece_bytes, bytes.size() - done);
+        read_exactly(in, bytes.data() + done, piece, file_name);
+        done += piece;
+        report_read_progress(read_stage::reading, done, size);
+    }
     require_end(in, file_name);
     return bytes;
 }

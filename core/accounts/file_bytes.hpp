@@ -36,8 +36,10 @@ void read_exactly(std::istream& in, char* to, std::size_t count, const std::stri
 // Throws load_error unless `in` is at its end: another program is writing the file.
 void require_end(std::istream& in, const std::string& file_name);
 
-// The reading step of read_file_bytes: the `size` bytes that `in` should hold. Throws
-// load_error when the stream ends sooner or holds more: another program is writing the file.
+// The reading step of read_file_bytes: the `size` bytes that `in` should hold, read a few
+// megabytes at a time, each reported as read_stage::reading and each a point where called-off
+// work stops (read_progress.hpp). Throws load_error when the stream ends sooner or holds more:
+// another program is writing the file.
 std::string read_exact_bytes(std::istream& in, std::uint64_t size, const std::string& file_name);
 
 // What is said of a file whose size changed while it was read, after "文件" and its name.

@@ -9,6 +9,7 @@
 
 #include "core/accounts/byte_position.hpp"
 #include "core/accounts/load_error.hpp"
+#include "core/support/parallel.hpp"
 
 namespace quillmere {
 namespace {
@@ -41,6 +42,7 @@ std::string gb18030_to_utf8(std::string_view bytes, const std::string& file_name
     const char* source = bytes.data();
     const char* const end = bytes.data() + bytes.size();
     while (true) {
+        stop_if_cancelled();
         UChar* target = buffer.data();
         status = U_ZERO_ERROR;
         ucnv_toUnicode(gb18030.get(), &target, buffer.data() + buffer.size(), &source, end, nullptr,

@@ -8,11 +8,25 @@
 #include "core/accounts/deduplicate.hpp"
 #include "core/accounts/file_bytes.hpp"
 #include "core/accounts/load_error.hpp"
+#include "core/accounts/read_progress.hpp"
 #include "core/accounts/utf8.hpp"
 #include "core/accounts/utf8_check.hpp"
+#include "core/support/parallel.hpp"
 
 namespace quillmere {
 namespace {
+
+// How far one pass over a text has come, reported once a piece as its stage unless its total is
+// 0; each piece is also where called-off work stops.
+struct stage_share {
+    read_stage stage;
+    std::uint64_t total;
+
+    void reached(std::uint64_t done) const {
+        stop_if_cancelled();
+        if (total != 0) report_read_progress(stage, done, total);
+    }
+};
 
 std::size_t find_byte(std::string_view bytes, std::size_t from, std::size_t to, char byte) {
     const void* found = std::memchr(bytes.data() + from, byte, to - from);
@@ -67,9 +81,11 @@ bool is_utf8_text(std::string_view bytes) {
 }
 
 // Reads the `size` bytes of `in` from its start in pieces that split no UTF-8 sequence and
-// gives them to `use` in turn, until it returns false. Returns whether it took them all.
+// gives them to `use` in turn, until it returns false, each piece reported as `share` of its
+// stage. Returns whether it took them all.
 template <class Use>
-bool read_pieces(std::istream& in, std::uint64_t size, const std::string& file_name, Use use) {
+bool read_pieces(std::istream& in, std::uint64_t size, const std::string& file_name,
+                 const stage_share& share, Use use) {
     in.clear();
     in.seekg(0);
     std::string piece(static_cast<std::size_t>(std::min<std::uint64_t>(size, text_piece_bytes)),
@@ -84,6 +100,7 @@ bool read_pieces(std::istream& in, std::uint64_t size, const std::string& file_n
         const std::string_view bytes(piece.data(), held + count);
         const std::size_t whole = remaining == 0 ? bytes.size() : whole_characters(bytes);
         if (!use(bytes.substr(0, whole))) return false;
+        share.reached(size - remaining);
         held = bytes.size() - whole;
         std::memmove(piece.data(), piece.data() + whole, held);
     }
@@ -92,21 +109,23 @@ bool read_pieces(std::istream& in, std::uint64_t size, const std::string& file_n
 }
 
 // The filled lines of the `size` bytes of `in` (utf8::count_filled_lines); nothing when they
-// are not what require_utf8 accepts.
+// are not what require_utf8 accepts. The first reading is the reading stage; a second one, which
+// only a long file needs and which is quick beside the cleaning, is not reported.
 std::optional<std::size_t> filled_lines_of_text(std::istream& in, std::uint64_t size,
                                                 const std::string& file_name) {
     std::size_t feeds = 0;
-    const bool text = read_pieces(in, size, file_name, [&](std::string_view piece) {
-        if (!is_utf8_text(piece)) return false;
-        feeds += static_cast<std::size_t>(std::count(piece.begin(), piece.end(), '\n'));
-        return true;
-    });
+    const bool text =
+        read_pieces(in, size, file_name, {read_stage::reading, size}, [&](std::string_view piece) {
+            if (!is_utf8_text(piece)) return false;
+            feeds += static_cast<std::size_t>(std::count(piece.begin(), piece.end(), '\n'));
+            return true;
+        });
     if (!text) return std::nullopt;
     if (feeds <= utf8::filled_line_counter::most_feeds_counted) return feeds;
     // Telling filled lines from blank ones is slow beside counting line feeds: only a file of
     // over a million lines is read once more for it.
     utf8::filled_line_counter lines;
-    read_pieces(in, size, file_name, [&](std::string_view piece) {
+    read_pieces(in, size, file_name, {read_stage::reading, 0}, [&](std::string_view piece) {
         lines.add(piece);
         return true;
     });
@@ -121,7 +140,18 @@ account_list read_text_list(std::string_view bytes, const std::string& file_name
     account_deduplicator accounts;
     accounts.expect(utf8::count_filled_lines(bytes) + 1);
     accounts.limit_text(base_list_text_bytes + 2 * bytes.size());
-    add_lines(bytes, true, accounts, list.raw_count);
+    const stage_share cleaning{read_stage::cleaning, bytes.size()};
+    // A piece at a time, each reported, as a file is read.
+    for (std::size_t start = 0, piece = text_piece_bytes;;) {
+        const bool at_end = bytes.size() - start <= piece;
+        const std::string_view lines = bytes.substr(start, at_end ? std::string_view::npos : piece);
+        const std::size_t used = add_lines(lines, at_end, accounts, list.raw_count);
+        start += used;
+        cleaning.reached(start);
+        if (at_end) break;
+        // A line longer than the piece: the rest of the text is the most it can take.
+        piece = used == 0 ? bytes.size() - start : text_piece_bytes;
+    }
     list.accounts = accounts.take_accounts();
     return list;
 }
@@ -136,6 +166,7 @@ account_list read_text_file(const std::filesystem::path& path) {
     if (!filled_lines) return read_text_list(read_file_bytes(path), name);
     in.clear();
     in.seekg(0);
+    const stage_share cleaning{read_stage::cleaning, size};
 
     account_list list;
     account_deduplicator accounts;
@@ -164,6 +195,7 @@ account_list read_text_file(const std::filesystem::path& path) {
         }
         const std::size_t used =
             add_lines(bytes.substr(0, whole), at_end, accounts, list.raw_count);
+        cleaning.reached(size - remaining - (bytes.size() - used));
         if (at_end) break;
         held = bytes.size() - used;
         checked = whole - used;

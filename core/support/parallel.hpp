@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/support/work_progress.hpp"
 #include "core/support/worker_scratch.hpp"
 
 namespace quillmere {
@@ -107,17 +108,21 @@ void for_slices(std::size_t count, std::size_t threads, std::size_t min_slice, B
 // Runs body(begin, end) over [0, count) in chunks of `chunk` items, handed to at most `threads`
 // workers as each becomes free: for work whose cost varies from item to item. As with
 // for_slices, which worker takes which chunk never shows as long as body writes only to its
-// own items.
+// own items. The items done are reported as the calling thread's progress (work_progress.hpp).
 template <class Body>
 void for_chunks(std::size_t count, std::size_t threads, std::size_t chunk, Body body) {
     chunk = std::max<std::size_t>(chunk, 1);
     std::atomic<std::size_t> next{0};
+    const progress_reporter progress;
+    std::atomic<std::size_t> done{0};
     run_workers(std::clamp<std::size_t>((count + chunk - 1) / chunk, 1, threads), [&](std::size_t) {
         for (;;) {
             stop_if_cancelled();
             const std::size_t begin = next.fetch_add(chunk);
             if (begin >= count) return;
-            body(begin, std::min(count, begin + chunk));
+            const std::size_t end = std::min(count, begin + chunk);
+            body(begin, end);
+            if (progress) progress.report(done.fetch_add(end - begin) + (end - begin), count);
         }
     });
 }

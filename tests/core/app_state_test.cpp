@@ -31,6 +31,16 @@ void* operator new(std::size_t size) {
 void operator delete(void* memory) noexcept { std::free(memory); }
 #pragma GCC diagnostic pop
 void operator delete(void* memory, std::size_t) noexcept { ::operator delete(memory); }
+// The form that cannot throw (std::stable_sort's buffer) takes its memory where the delete above
+// gives it back; the sanitizer's own would call that a mismatch.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return ::operator new(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void operator delete(void* memory, const std::nothrow_t&) noexcept { ::operator delete(memory); }
 
 namespace quillmere {
 namespace {

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "core/accounts/load_accounts.hpp"
+#include "core/support/work_progress.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/worker_fault.hpp"
 
@@ -52,6 +54,38 @@ TEST(run_check, a_check_that_fails_keeps_the_earlier_rows_and_their_corrections)
     }
     ASSERT_EQ(state.all_rows->size(), 2u);
     EXPECT_EQ((*state.all_rows)[1].final_account, "typed by hand");
+}
+
+struct fractions_heard final : work_progress {
+    std::vector<double> heard;
+    void advanced(double fraction) override { heard.push_back(fraction); }
+};
+
+// On one thread every report comes in order: how far the check is only ever grows, from its
+// start through both passes of the matching to its last step.
+TEST(check_lists, tells_how_far_it_is_in_order_up_to_its_last_step) {
+    // Long enough lists for the matcher's indexes, with accounts one and two edits away.
+    std::vector<std::string> database, client;
+    for (int i = 0; i < 40000; ++i) {
+        const std::string account = "P" + std::to_string(20000000 + 7919 * i);
+        database.push_back(account);
+        std::string changed = account;
+        changed[1 + i % 8] = 'X';
+        if (i % 3 == 1) changed[1 + (i + 4) % 8] = 'Y';
+        client.push_back(i % 3 == 0 ? account : changed);
+    }
+    const app_state state = state_with(database, client);
+    fractions_heard progress;
+    check_outcome watched;
+    {
+        const work_progress_scope scope(&progress);
+        watched = check_lists(state, 1);
+    }
+    EXPECT_EQ(watched.rows.size(), client.size());
+    ASSERT_GE(progress.heard.size(), 10u);
+    EXPECT_EQ(progress.heard.front(), 0.0);
+    EXPECT_EQ(progress.heard.back(), 0.95);
+    EXPECT_TRUE(std::is_sorted(progress.heard.begin(), progress.heard.end()));
 }
 
 TEST(run_check, rows_keep_where_their_accounts_came_from_after_other_lists_are_imported) {

@@ -3,9 +3,15 @@
 #include <algorithm>
 
 #include "core/accounts/cell_text.hpp"
+#include "core/accounts/read_progress.hpp"
+#include "core/support/parallel.hpp"
 
 namespace quillmere::xls {
 namespace {
+
+// How many cells pass between two reports of how far the sheet is, each also where called-off
+// work stops.
+constexpr std::size_t reported_cells = 16384;
 
 class row_builder {
   public:
@@ -54,7 +60,13 @@ void emit_sheet_rows(sheet_cells& sheet, const workbook_globals& globals, const 
         return i + 1 < end && cells[i + 1].column == cells[i].column;
     };
     std::vector<table_cell> row;
+    std::size_t next_report = reported_cells;
     for (std::size_t first = 0, end = 0; first < cells.size(); first = end) {
+        if (first >= next_report) {
+            stop_if_cancelled();
+            report_read_progress(read_stage::cleaning, first, cells.size());
+            next_report = first + reported_cells;
+        }
         end = first;
         while (end < cells.size() && cells[end].row == cells[first].row) ++end;
         std::size_t width = 0;
@@ -73,6 +85,7 @@ void emit_sheet_rows(sheet_cells& sheet, const workbook_globals& globals, const 
         }
         sink.add_row(row, cells[first].row + 1u);
     }
+    report_read_progress(read_stage::cleaning, cells.size(), cells.size());
 }
 
 }  // namespace quillmere::xls

@@ -23,7 +23,7 @@ struct row_sink {
 };
 
 // Hands the sheet's rows to the sink in row order; rows without a cell with a non-empty text
-// are skipped.
+// are skipped. The cells handed over are reported as read_stage::cleaning.
 void emit_sheet_rows(sheet_cells& sheet, const workbook_globals& globals, const row_sink& sink);
 
 }  // namespace quillmere::xls

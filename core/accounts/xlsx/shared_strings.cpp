@@ -94,12 +94,12 @@ shared_strings read_shared_strings(const workbook_zip& zip, std::string_view par
         shared_strings strings(max_bytes);
         strings.reserve(zip.declared_size(part));
         shared_strings_handler handler(part, strings);
-        if (scan_part(zip, part, max_shared_strings_part_bytes, handler)) return strings;
+        if (scan_part(zip, part, max_shared_strings_part_bytes, handler, true)) return strings;
     }
     shared_strings strings(max_bytes);
     strings.reserve(zip.declared_size(part));
     shared_strings_handler handler(part, strings);
-    parse_part(zip, part, max_shared_strings_part_bytes, handler);
+    parse_part(zip, part, max_shared_strings_part_bytes, handler, true);
     return strings;
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/accounts/file_bytes.hpp"
 #include "core/accounts/load_error.hpp"
+#include "core/accounts/read_progress.hpp"
 #include "core/accounts/sheet_choice.hpp"
 #include "core/accounts/table.hpp"
 #include "core/accounts/xlsx/date_styles.hpp"
@@ -39,14 +40,23 @@ account_list read_workbook(const xlsx::workbook_zip& zip, const load_options& op
     const xlsx::date_styles styles =
         layout.styles_part ? xlsx::read_date_styles(zip, *layout.styles_part) : xlsx::date_styles();
     const std::uint64_t max_text = xlsx::max_workbook_text_bytes(zip.size());
-    const xlsx::shared_strings strings =
-        layout.shared_strings_part
-            ? xlsx::read_shared_strings(zip, *layout.shared_strings_part, max_text, reading)
-            : xlsx::shared_strings();
+    // Strings and sheet are the bulk of the reading: one stage, of the sum their headers declare.
+    const std::uint64_t strings_bytes =
+        layout.shared_strings_part ? zip.declared_size(*layout.shared_strings_part) : 0;
+    const std::uint64_t reading_bytes = strings_bytes + zip.declared_size(layout.sheet_part);
+    xlsx::shared_strings strings;
+    if (layout.shared_strings_part) {
+        const read_progress_part first(0, reading_bytes);
+        strings = xlsx::read_shared_strings(zip, *layout.shared_strings_part, max_text, reading);
+    }
     table_collector table(options.column);
     table.limit_text(static_cast<std::size_t>(max_text - strings.bytes()));
-    xlsx::read_sheet_rows(zip, layout.sheet_part,
-                          {layout.sheet_name, strings, styles, layout.date1904, reading}, table);
+    {
+        const read_progress_part then(strings_bytes, reading_bytes);
+        xlsx::read_sheet_rows(zip, layout.sheet_part,
+                              {layout.sheet_name, strings, styles, layout.date1904, reading},
+                              table);
+    }
     // The first worksheet's emptiness keeps its plain words; a sheet asked for by name or
     // number is named.
     if (table.empty() && options.sheet) {

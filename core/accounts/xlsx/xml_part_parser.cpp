@@ -62,7 +62,9 @@ class part_source {
         stop_if_cancelled();
         const std::size_t got = ahead_ ? ahead_->read(buffer, size) : reader_.read(buffer, size);
         done_ += got;
-        if (reports_progress_) report_read_progress(done_, reader_.declared_bytes());
+        if (reports_progress_) {
+            report_read_progress(read_stage::reading, done_, reader_.declared_bytes());
+        }
         return got;
     }
 

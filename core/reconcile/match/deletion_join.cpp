@@ -301,6 +301,8 @@ void join_deletion_neighbourhoods(const join_side& build, const join_side& probe
                                             pairs, consume);
                            if (!pairs.empty()) consume(pairs);
                        });
+            report_work_progress(g * (chunks.size() - 1) + c + 1,
+                                 (groups.size() - 1) * (chunks.size() - 1));
         }
     }
 }

@@ -238,10 +238,16 @@ void run_pass(match_batch& batch, const length_groups& accounts,
         joined.insert(joined.end(), group.begin(), group.end());
     }
     std::sort(joined.begin(), joined.end());
-    join_pass(batch, joined, distance, closest, options, buffers);
+    const double joined_share =
+        static_cast<double>(joined.size()) / static_cast<double>(queries.size());
+    {
+        const progress_part joining(0, joined_share);
+        join_pass(batch, joined, distance, closest, options, buffers);
+    }
     // What an earlier pass's join filled is given back before the piece indexes are built, when
     // this pass joins nothing: both at once would be the peak of the check.
     if (joined.empty()) buffers = join_buffers{};
+    const progress_part pieces(joined_share, 1);
     piece_pass(batch, accounts, groups, methods, distance, closest, options, indexes);
 }
 
@@ -270,12 +276,18 @@ void match_by_index(match_batch& batch, const match_options& options) {
 
     // The piece indexes the first pass builds serve the second as well.
     piece_indexes indexes;
-    run_pass(batch, accounts, queries, 1, 0, options, buffers, indexes);
+    // Within two edits costs more than within one for every query: the second pass takes about
+    // two thirds of the time on the lists measured, though fewer queries are left to it.
+    {
+        const progress_part first(0, 0.35);
+        run_pass(batch, accounts, queries, 1, 0, options, buffers, indexes);
+    }
     // A query within distance 1 of some account is settled: distance 2 cannot beat that.
     std::vector<std::uint32_t> open;
     for (std::uint32_t q : queries) {
         if (match_limit(batch.queries.lengths[q]) == 2 && !batch.best.found(q)) open.push_back(q);
     }
+    const progress_part second(0.35, 1);
     run_pass(batch, accounts, open, 2, 2, options, buffers, indexes);
 }
 

@@ -5,8 +5,12 @@
 
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <sstream>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #ifndef _WIN32
 #include <sys/socket.h>
@@ -15,6 +19,7 @@
 #include <unistd.h>
 #endif
 
+#include "core/accounts/deduplicate.hpp"
 #include "core/accounts/file_bytes.hpp"
 #include "core/accounts/text_list.hpp"
 
@@ -139,8 +144,23 @@ TEST(read_exact_bytes, a_file_that_changes_size_while_read_fails) {
     EXPECT_EQ(read_exact_bytes(whole, 11, "db.txt"), "00003320490");
 }
 
-// A text file is read a piece at a time: lines, line ends and characters cut by a piece's end
-// read as they do from the whole text.
+// The lines of a text as a reader must take them: LF, CRLF or a lone CR ends a line, and text
+// after the last line end is a line too.
+std::vector<std::string> lines_of(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\n' && text[i] != '\r') continue;
+        lines.emplace_back(text.substr(start, i - start));
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < text.size()) lines.emplace_back(text.substr(start));
+    return lines;
+}
+
+// A text file, and a text in memory, are read a piece at a time: lines, line ends and characters
+// cut by a piece's end read as they do from the whole text.
 TEST(load_accounts, a_text_file_reads_as_its_whole_text) {
     // Lines that end 6 bytes before the first piece does.
     std::string filler;
@@ -162,6 +182,13 @@ TEST(load_accounts, a_text_file_reads_as_its_whole_text) {
     temp_dir dir;
     for (const auto& [what, text] : cases) {
         const account_list whole = read_text_list(text, "list.txt");
+        const std::vector<std::string> lines = lines_of(text);
+        account_deduplicator expected_accounts;
+        for (const std::string& line : lines) expected_accounts.add(std::string_view(line));
+        const distinct_accounts expected = expected_accounts.take_accounts();
+        EXPECT_EQ(whole.raw_count, lines.size()) << what;
+        EXPECT_EQ(static_cast<const packed_accounts&>(whole.accounts), expected) << what;
+        EXPECT_EQ(whole.accounts.origins.first_lines, expected.origins.first_lines) << what;
         const account_list read = load_accounts(dir.write("list.txt", text));
         EXPECT_EQ(read.raw_count, whole.raw_count) << what;
         EXPECT_EQ(static_cast<const packed_accounts&>(read.accounts), whole.accounts) << what;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <new>
 #include <stdexcept>
 #include <thread>
@@ -69,6 +71,38 @@ TEST(cancel_scope, work_outside_one_is_never_called_off) {
     std::atomic<int> ran{0};
     for_chunks(10, 2, 1, [&](std::size_t, std::size_t) { ++ran; });
     EXPECT_EQ(ran.load(), 10);
+}
+
+// The fractions a piece of work reported, from whichever threads.
+struct fractions_heard final : work_progress {
+    std::mutex mutex;
+    std::vector<double> heard;
+    void advanced(double fraction) override {
+        const std::lock_guard lock(mutex);
+        heard.push_back(fraction);
+    }
+};
+
+// Each chunk done is told as the share of its caller's part, whichever worker did it; without a
+// receiver nobody is told.
+TEST(work_progress, a_loop_of_chunks_tells_how_far_it_is_within_its_callers_part) {
+    fractions_heard progress;
+    {
+        const work_progress_scope scope(&progress);
+        const progress_part second_half(0.5, 1);
+        for_chunks(1000, 4, 10, [](std::size_t, std::size_t) {});
+    }
+    std::sort(progress.heard.begin(), progress.heard.end());
+    ASSERT_EQ(progress.heard.size(), 101u);  // the part's start, then each chunk
+    EXPECT_EQ(progress.heard.front(), 0.5);
+    EXPECT_EQ(progress.heard[1], 0.505);
+    EXPECT_EQ(progress.heard.back(), 1.0);
+    EXPECT_EQ(std::adjacent_find(progress.heard.begin(), progress.heard.end()),
+              progress.heard.end())
+        << "each chunk counted once";
+
+    for_chunks(1000, 4, 10, [](std::size_t, std::size_t) {});
+    EXPECT_EQ(progress.heard.size(), 101u);
 }
 
 #ifdef __linux__

@@ -295,7 +295,9 @@ TEST(xlsx_reads, numbers_as_their_format_and_a_spreadsheet_show_them) {
 TEST(xlsx_reads, the_sheet_tells_how_far_it_is_read_and_stops_when_called_off) {
     struct recorder : read_progress {
         std::vector<std::pair<std::uint64_t, std::uint64_t>> seen;
-        void advanced(std::uint64_t done, std::uint64_t total) override {
+        void advanced(read_stage stage, std::uint64_t done, std::uint64_t total) override {
+            // A workbook's cells are cleaned as its sheet is read: there is no stage after it.
+            EXPECT_EQ(stage, read_stage::reading);
             seen.emplace_back(done, total);
         }
     } progress;
