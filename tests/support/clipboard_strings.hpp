@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/support/huge_pages.hpp"
 #include "core/output/clipboard_texts.hpp"
+#include "core/support/huge_pages.hpp"
 
 // The three clipboard texts made whole, as strings to compare or to time.
 namespace quillmere::testing {
