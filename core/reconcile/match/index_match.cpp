@@ -10,7 +10,7 @@
 #include "core/reconcile/match/bounded_distance.hpp"
 #include "core/reconcile/match/cache_warming.hpp"
 #include "core/reconcile/match/deletion_join.hpp"
-#include "core/reconcile/match/deletion_variants.hpp"
+#include "core/reconcile/match/join_keys.hpp"
 #include "core/reconcile/match/match_batch.hpp"
 #include "core/reconcile/match/match_plan.hpp"
 #include "core/reconcile/match/nearest_match.hpp"
@@ -73,26 +73,39 @@ void offer_pairs(match_batch& batch, std::span<const item_pair> pairs, bool quer
     }
 }
 
+// How many items of `items` have each length (by length).
+std::vector<std::size_t> count_lengths(const account_texts& texts,
+                                       std::span<const std::uint32_t> items) {
+    std::vector<std::size_t> counts;
+    for (std::uint32_t item : items) {
+        const std::uint32_t length = texts.lengths[item];
+        if (counts.size() <= length) counts.resize(std::size_t{length} + 1);
+        ++counts[length];
+    }
+    return counts;
+}
+
 // Offers every database account within `distance` of a query of `queries`, knowing that none
-// lies nearer than `closest`. The index is built on the side with fewer variants and the other
-// side streamed past it; the database, when streamed, comes in database order.
+// lies nearer than `closest`. The index is built on the side with fewer keys and the other side
+// streamed past it; the database, when streamed, comes in database order.
 void join_pass(match_batch& batch, std::span<const std::uint32_t> queries, unsigned distance,
                std::size_t closest, const match_options& options, join_buffers& buffers) {
     if (queries.empty()) return;
     const std::vector<std::uint32_t> accounts = accounts_in_windows(batch, queries);
-    const join_side query_side{batch.queries, queries};
-    const join_side account_side{batch.accounts, accounts};
-    const bool queries_build =
-        variant_bound(query_side, distance) <= variant_bound(account_side, distance);
+    const join_key_plan keys = plan_join_keys(distance, count_lengths(batch.queries, queries),
+                                              count_lengths(batch.accounts, accounts));
+    const join_side query_side{batch.queries, queries, keys.queries};
+    const join_side account_side{batch.accounts, accounts, keys.accounts};
+    const bool queries_build = key_bound(query_side) <= key_bound(account_side);
     join_limits limits = options.join;
     limits.threads = batch.threads;
     const auto consume = [&](std::span<const item_pair> pairs) {
         offer_pairs(batch, pairs, queries_build, distance, closest);
     };
     if (queries_build) {
-        join_deletion_neighbourhoods(query_side, account_side, distance, limits, buffers, consume);
+        join_near_pairs(query_side, account_side, limits, buffers, consume);
     } else {
-        join_deletion_neighbourhoods(account_side, query_side, distance, limits, buffers, consume);
+        join_near_pairs(account_side, query_side, limits, buffers, consume);
     }
 }
 
@@ -254,15 +267,15 @@ void match_by_index(match_batch& batch, const match_options& options) {
 
     // Room for the larger of the two passes' joins, reserved up front: only what is used gets
     // memory, and the second pass does not move what the first one filled. Either side may be
-    // the one that is indexed; the other is probed.
+    // the one that is indexed; the other is probed. Lengths that meet rarer ones give more keys
+    // than is typical, and take more room when they come.
     join_buffers buffers;
     std::size_t query_variants = 0, account_variants = 0;
     for (std::uint32_t length : batch.queries.lengths) {
-        query_variants +=
-            deletion_variant_bound(length, static_cast<unsigned>(match_limit(length)));
+        query_variants += typical_join_keys(length, static_cast<unsigned>(match_limit(length)));
     }
     for (std::uint32_t length : batch.accounts.lengths) {
-        account_variants += deletion_variant_bound(length, 2);
+        account_variants += typical_join_keys(length, 2);
     }
     reserve_join_buffers(buffers, query_variants, query_variants + account_variants, options.join);
 

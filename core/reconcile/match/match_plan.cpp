@@ -8,7 +8,7 @@
 #include <tuple>
 #include <utility>
 
-#include "core/reconcile/match/deletion_variants.hpp"
+#include "core/reconcile/match/join_keys.hpp"
 #include "core/reconcile/match/match_rules.hpp"
 
 namespace quillmere {
@@ -94,10 +94,10 @@ class cost_model {
     length_method cheapest(std::uint32_t length) {
         const std::vector<std::uint32_t> met = lengths_met(length, accounts_);
         const double queries = static_cast<double>(queries_.of(length).size());
-        double best = queries * static_cast<double>(deletion_variant_bound(length, edits_));
+        double best = queries * static_cast<double>(typical_join_keys(length, edits_));
         for (std::uint32_t l : met) {
             if (!joined_.contains(l)) {
-                best += accounts(l) * static_cast<double>(deletion_variant_bound(l, edits_));
+                best += accounts(l) * static_cast<double>(typical_join_keys(l, edits_));
             }
         }
         best = best * variant_cost + queries * verify_cost;

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <unordered_map>
 
-#include "core/reconcile/match/deletion_variants.hpp"
+#include "core/reconcile/match/join_keys.hpp"
 #include "core/reconcile/match/match_batch.hpp"
 #include "core/reconcile/parallel.hpp"
 
@@ -27,8 +27,8 @@ bool scan_is_cheaper(const match_batch& batch) {
     for (std::uint32_t length : batch.accounts.lengths) {
         ++accounts_of_length[length];
         // An account meets queries up to one code point longer, and their limit.
-        const auto deletions = static_cast<unsigned>(match_limit(window_around(length).longest));
-        index_cost += key_cost * std::min(deletion_variant_bound(length, deletions), most_keys);
+        const auto distance = static_cast<unsigned>(match_limit(window_around(length).longest));
+        index_cost += key_cost * std::min(typical_join_keys(length, distance), most_keys);
     }
     std::size_t scan_cost = 0;
     for (std::uint32_t length : batch.queries.lengths) {
