@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
+#include <vector>
 
 #include "core/accounts/normalize_account.hpp"
 #include "core/accounts/utf8.hpp"
@@ -69,79 +71,165 @@ result_row classify_account(std::string_view account, const packed_accounts& dat
     return std::move(check_accounts(database_accounts, database_set, {account}, 1).front());
 }
 
+namespace {
+
+// The client accounts cleaned once more and looked up in the database: where each one's
+// database account stands (check_details::no_account for none yet), and the ones the database
+// does not hold, in client order, with their texts: views into the client list, or into
+// `changed` for the few that cleaning changes again.
+struct looked_up_accounts {
+    std::vector<std::uint32_t> positions;
+    std::vector<std::uint32_t> open_rows;
+    std::vector<std::string_view> open_texts;
+    std::vector<packed_accounts> changed;  // per slice
+};
+
+looked_up_accounts look_up(const packed_accounts& database_accounts,
+                           const account_positions& database_set,
+                           const packed_accounts& client_accounts, std::size_t threads) {
+    const std::size_t count = client_accounts.size();
+    looked_up_accounts found;
+    found.positions.assign(count, check_details::no_account);
+    // Each slice's open accounts apart, and which of them cleaning changed (their place in the
+    // slice's `changed`), joined in slice order afterwards.
+    struct open_accounts {
+        std::vector<std::uint32_t> rows;
+        std::vector<std::uint32_t> changed;  // UINT32_MAX: as in the client list
+    };
+    std::vector<open_accounts> open(threads);
+    found.changed.resize(threads);
+    const std::size_t slices = for_numbered_slices(
+        count, threads, min_slice, [&](std::size_t slice, std::size_t begin, std::size_t end) {
+            open_accounts& here = open[slice];
+            packed_accounts& changed = found.changed[slice];
+            // A few dozen accounts at a time: their slots in the set are asked for first, so
+            // that the reads overlap instead of waiting one by one for memory.
+            constexpr std::size_t ahead = 32;
+            std::array<std::string, ahead> cleaned;
+            std::array<std::string_view, ahead> texts;
+            std::array<std::uint32_t, ahead> hashes;
+            for (std::size_t first = begin; first < end; first += ahead) {
+                const std::size_t last = std::min(end, first + ahead);
+                for (std::size_t i = first; i < last; ++i) {
+                    const std::string_view account = client_accounts[i];
+                    const auto same = cleaned_without_copy(account);
+                    if (same && same->size() == account.size()) {
+                        texts[i - first] = account;
+                    } else {
+                        cleaned[i - first] = normalize_account(account);
+                        texts[i - first] = cleaned[i - first];
+                    }
+                    hashes[i - first] = account_positions::hash(texts[i - first]);
+                    database_set.prefetch(hashes[i - first]);
+                }
+                for (std::size_t i = first; i < last; ++i) {
+                    const std::string_view text = texts[i - first];
+                    const std::size_t position =
+                        database_set.find(database_accounts, text, hashes[i - first]);
+                    if (position != account_positions::npos) {
+                        found.positions[i] = static_cast<std::uint32_t>(position);
+                        continue;
+                    }
+                    here.rows.push_back(static_cast<std::uint32_t>(i));
+                    if (text.data() == client_accounts[i].data() &&
+                        text.size() == client_accounts[i].size()) {
+                        here.changed.push_back(UINT32_MAX);
+                    } else {
+                        here.changed.push_back(static_cast<std::uint32_t>(changed.size()));
+                        changed.push_back(text);
+                    }
+                }
+            }
+        });
+    std::vector<std::size_t> starts(slices + 1);
+    for (std::size_t slice = 0; slice < slices; ++slice) {
+        starts[slice + 1] = starts[slice] + open[slice].rows.size();
+    }
+    found.open_rows.resize(starts[slices]);
+    found.open_texts.resize(starts[slices]);
+    run_workers(slices, [&](std::size_t slice) {
+        const open_accounts& here = open[slice];
+        for (std::size_t k = 0; k < here.rows.size(); ++k) {
+            const std::uint32_t row = here.rows[k];
+            found.open_rows[starts[slice] + k] = row;
+            found.open_texts[starts[slice] + k] = here.changed[k] == UINT32_MAX
+                                                      ? client_accounts[row]
+                                                      : found.changed[slice][here.changed[k]];
+        }
+    });
+    return found;
+}
+
+// Room for `count` rows, made. The rows are the largest thing a check makes (about 130 bytes
+// an account): their memory is asked for in large pages and its pages are touched by every
+// thread first, so that making the rows in order does not wait for the system to give each
+// page in turn.
+std::vector<result_row> room_for_rows(std::size_t count, std::size_t threads) {
+    std::vector<result_row> rows;
+    rows.reserve(count);
+    const std::size_t bytes = count * sizeof(result_row);
+    advise_huge_pages(rows.data(), bytes);
+    auto* room = reinterpret_cast<unsigned char*>(rows.data());
+    constexpr std::size_t page = 4096;
+    for_slices((bytes + page - 1) / page, threads, 256, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t p = begin; p < end; ++p) room[p * page] = 0;
+    });
+    rows.resize(count);
+    return rows;
+}
+
+// The rows, from where each account's database account stands and the proposals for the open
+// ones (`matches`, by open account).
+std::vector<result_row> make_rows(const packed_accounts& database_accounts,
+                                  looked_up_accounts& found,
+                                  const std::vector<std::size_t>& matches, std::size_t threads) {
+    const std::size_t count = found.positions.size();
+    std::vector<result_row> rows = room_for_rows(count, threads);
+    for_slices(count, threads, min_slice, [&](std::size_t begin, std::size_t end) {
+        std::size_t k = static_cast<std::size_t>(
+            std::lower_bound(found.open_rows.begin(), found.open_rows.end(), begin) -
+            found.open_rows.begin());
+        for (std::size_t i = begin; i < end; ++i) {
+            result_row& row = rows[i];
+            row.id = i;
+            if (k < found.open_rows.size() && found.open_rows[k] == i) {
+                row.client_account = found.open_texts[k];
+                if (matches[k] != no_match) {
+                    make_suspect(row, database_accounts[matches[k]]);
+                    found.positions[i] = static_cast<std::uint32_t>(matches[k]);
+                } else {
+                    make_missing(row);
+                }
+                ++k;
+            } else {
+                // The set found the cleaned text itself.
+                row.client_account = database_accounts[found.positions[i]];
+                make_correct(row);
+            }
+        }
+    });
+    return rows;
+}
+
+}  // namespace
+
 std::vector<result_row> check_accounts(const packed_accounts& database_accounts,
                                        const account_positions& database_set,
                                        const packed_accounts& client_accounts, std::size_t threads,
                                        check_details* details) {
     threads = worker_count(threads);
-    const std::size_t count = client_accounts.size();
-    // The rows are the largest thing a check makes (about 130 bytes an account): their memory is
-    // asked for in large pages, and accounts are cleaned straight into them rather than into a
-    // list that would only be copied.
-    std::vector<result_row> rows;
-    rows.reserve(count);
-    advise_huge_pages(rows.data(), count * sizeof(result_row));
-    rows.resize(count);
-    if (details != nullptr) details->database_positions.assign(count, check_details::no_account);
-    for_slices(count, threads, min_slice, [&](std::size_t begin, std::size_t end) {
-        // A few dozen accounts at a time: their slots in the set are asked for first, so that
-        // the reads overlap instead of waiting one by one for memory.
-        constexpr std::size_t ahead = 32;
-        std::array<std::uint32_t, ahead> hashes;
-        for (std::size_t first = begin; first < end; first += ahead) {
-            const std::size_t last = std::min(end, first + ahead);
-            for (std::size_t i = first; i < last; ++i) {
-                result_row& row = rows[i];
-                row.id = i;
-                row.client_account = normalize_account(client_accounts[i]);
-                hashes[i - first] = account_positions::hash(row.client_account);
-                database_set.prefetch(hashes[i - first]);
-            }
-            for (std::size_t i = first; i < last; ++i) {
-                result_row& row = rows[i];
-                const std::size_t found =
-                    database_set.find(database_accounts, row.client_account, hashes[i - first]);
-                if (found == account_positions::npos) continue;
-                make_correct(row);
-                if (details != nullptr) {
-                    details->database_positions[i] = static_cast<std::uint32_t>(found);
-                }
-            }
-        }
-    });
-
-    std::vector<std::size_t> open_rows;
-    std::vector<std::string_view> queries;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (rows[i].status == row_status::none) {
-            open_rows.push_back(i);
-            queries.push_back(rows[i].client_account);
-        }
-    }
+    looked_up_accounts found = look_up(database_accounts, database_set, client_accounts, threads);
     match_options options;
     options.threads = threads;
     const std::vector<std::size_t> matches = find_best_matches(
-        queries, database_accounts, options, details ? &details->alternatives : nullptr);
+        found.open_texts, database_accounts, options, details ? &details->alternatives : nullptr);
     if (details != nullptr) {
-        for (equal_alternatives& a : details->alternatives) {
-            a.query = static_cast<std::uint32_t>(open_rows[a.query]);
-        }
+        for (equal_alternatives& a : details->alternatives) a.query = found.open_rows[a.query];
     }
-
-    for_slices(open_rows.size(), threads, min_slice, [&](std::size_t begin, std::size_t end) {
-        for (std::size_t q = begin; q < end; ++q) {
-            result_row& row = rows[open_rows[q]];
-            if (matches[q] != no_match) {
-                make_suspect(row, database_accounts[matches[q]]);
-                if (details != nullptr) {
-                    details->database_positions[open_rows[q]] =
-                        static_cast<std::uint32_t>(matches[q]);
-                }
-            } else {
-                make_missing(row);
-            }
-        }
-    });
+    // The rows come after the search, whose memory is given back by then: both at once would
+    // be the peak of a large check.
+    std::vector<result_row> rows = make_rows(database_accounts, found, matches, threads);
+    if (details != nullptr) details->database_positions = std::move(found.positions);
     return rows;
 }
 
