@@ -55,6 +55,13 @@ void packed_accounts::shrink_to_fit() {
     if (wasteful(ends_)) ends_.shrink_to_fit();
 }
 
+void packed_accounts::assign_room(std::vector<std::uint32_t> ends) {
+    text_.clear();
+    grow_to(text_, ends.empty() ? 0 : ends.back());
+    text_.resize(ends.empty() ? 0 : ends.back());
+    ends_ = std::move(ends);
+}
+
 void packed_accounts::clear() {
     text_.clear();
     ends_.clear();

@@ -102,6 +102,11 @@ class packed_accounts {
     // texts use.
     void shrink_to_fit();
     void clear();
+    // Makes the list `ends.size()` texts that end where `ends` says (as ends() gives them), with
+    // unwritten bytes: for a list filled on many threads at once, through text_data(), before
+    // any of it is read.
+    void assign_room(std::vector<std::uint32_t> ends);
+    char* text_data() { return text_.data(); }
 
     // All texts side by side, and where text i ends in it (ends()[i]; it starts where text i - 1
     // ends, text 0 at 0).

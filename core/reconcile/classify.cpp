@@ -7,6 +7,7 @@
 
 #include "core/accounts/normalize_account.hpp"
 #include "core/accounts/utf8.hpp"
+#include "core/free_memory.hpp"
 #include "core/huge_pages.hpp"
 #include "core/reconcile/match/account_texts.hpp"
 #include "core/reconcile/match/bounded_distance.hpp"
@@ -228,6 +229,7 @@ std::vector<result_row> check_accounts(const packed_accounts& database_accounts,
     }
     // The rows come after the search, whose memory is given back by then: both at once would
     // be the peak of a large check.
+    release_free_memory();
     std::vector<result_row> rows = make_rows(database_accounts, found, matches, threads);
     if (details != nullptr) details->database_positions = std::move(found.positions);
     return rows;
