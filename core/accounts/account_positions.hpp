@@ -45,7 +45,6 @@ class account_positions {
   private:
     // Makes the table `capacity` slots (a power of two) and records list[0, size_) in it.
     void resize(const packed_accounts& list, std::size_t capacity);
-    void place(std::uint32_t hash, std::size_t position);
     std::uint32_t tag_of(std::uint32_t hash) const {
         return position_bits_ >= 32 ? 0 : hash >> position_bits_;
     }

@@ -45,26 +45,45 @@ distinct_accounts account_deduplicator::take_accounts() {
     return std::move(accounts_);
 }
 
+std::string_view clean_record(std::string_view raw, std::string& own, std::size_t record) {
+    // Nearly every account is plain ASCII that cleaning only trims: it needs no string of its own.
+    if (const auto clean = cleaned_without_copy(raw);
+        clean && raw.size() <= max_account_code_points) {
+        return *clean;
+    }
+    if (auto cleaned = normalize_account_within(raw, max_account_code_points)) {
+        own = std::move(*cleaned);
+        return own;
+    }
+    throw list_limit_error("第 " + std::to_string(record) + " 条记录太长（超过 " +
+                           std::to_string(max_account_code_points) +
+                           " 个字符），不像是账号，无法导入");
+}
+
 void account_deduplicator::add(std::optional<std::string_view> raw, std::size_t line) {
     ++records_;
     if (!raw) return;
     pending_account& next = batch_[batch_size_];
-    // Nearly every account is plain ASCII that cleaning only trims: it needs no string of its own.
-    if (const auto clean = cleaned_without_copy(*raw);
-        clean && raw->size() <= max_account_code_points) {
-        next.text.assign(*clean);
-    } else if (auto cleaned = normalize_account_within(*raw, max_account_code_points)) {
-        next.text = std::move(*cleaned);
-    } else {
-        throw list_limit_error("第 " + std::to_string(records_) + " 条记录太长（超过 " +
-                               std::to_string(max_account_code_points) +
-                               " 个字符），不像是账号，无法导入");
-    }
-    if (next.text.empty()) return;
+    const std::string_view cleaned = clean_record(*raw, next.text, records_);
+    if (cleaned.empty()) return;
+    if (cleaned.data() != next.text.data()) next.text.assign(cleaned);
+    next.cleaned = next.text;
     next.hash = account_positions::hash(next.text);
     next.line = account_origins::clamp(line);
     accounts_.positions.prefetch(next.hash);
     if (++batch_size_ == batch_.size() || next.text.size() > long_account_bytes) flush();
+}
+
+void account_deduplicator::add_cleaned(std::string_view account, std::uint32_t hash,
+                                       std::size_t line) {
+    ++records_;
+    if (account.empty()) return;
+    pending_account& next = batch_[batch_size_];
+    next.cleaned = account;
+    next.hash = hash;
+    next.line = account_origins::clamp(line);
+    accounts_.positions.prefetch(hash);
+    if (++batch_size_ == batch_.size()) flush();
 }
 
 void account_deduplicator::flush() {
@@ -72,7 +91,7 @@ void account_deduplicator::flush() {
         std::string& text = batch_[i].text;
         const std::size_t count = accounts_.size();
         const std::size_t position =
-            accounts_.positions.find_or_append(accounts_, text, batch_[i].hash);
+            accounts_.positions.find_or_append(accounts_, batch_[i].cleaned, batch_[i].hash);
         if (text.capacity() > long_account_bytes) std::string().swap(text);
         account_origins& origins = accounts_.origins;
         if (position != count) {

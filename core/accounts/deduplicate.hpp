@@ -52,12 +52,20 @@ class account_deduplicator {
     // number among those added, which is the line of a text file.
     void add(std::optional<std::string_view> raw, std::size_t line);
     void add(std::optional<std::string_view> raw) { add(raw, records_ + 1); }
+    // The same for a record that a reader cleaned itself (clean_record), on one of many
+    // threads: its account (empty: none) and the account's hash. The account is read until
+    // the next settle(), which the reader calls before its text goes.
+    void add_cleaned(std::string_view account, std::uint32_t hash, std::size_t line);
+    void settle() { flush(); }
+    // The number of records added so far.
+    std::size_t records() const { return records_; }
     // The accounts and their set, without the unused room of an over-generous reserve.
     distinct_accounts take_accounts();
 
   private:
     struct pending_account {
         std::string text;
+        std::string_view cleaned;  // the account: `text`, or a reader's own text
         std::uint32_t hash = 0;
         std::uint32_t line = 0;
     };
@@ -73,6 +81,11 @@ class account_deduplicator {
     std::size_t text_bytes_ = 0;
     std::size_t max_text_bytes_ = max_list_text_bytes;
 };
+
+// A raw record cleaned for account_deduplicator::add_cleaned: its account, in `raw` itself where
+// cleaning only trims it, else in `own`; empty for none. Throws list_limit_error as add does
+// (`record` is its 1-based number among the list's records).
+std::string_view clean_record(std::string_view raw, std::string& own, std::size_t record);
 
 // The distinct cleaned accounts of `items` (texts, or std::optional texts where absent values
 // occur), in first-seen order.

@@ -4,12 +4,15 @@
 #include <cstring>
 #include <fstream>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "core/accounts/deduplicate.hpp"
 #include "core/accounts/file_bytes.hpp"
 #include "core/accounts/load_error.hpp"
 #include "core/accounts/utf8.hpp"
 #include "core/accounts/utf8_check.hpp"
+#include "core/reconcile/parallel.hpp"
 
 namespace quillmere {
 namespace {
@@ -21,11 +24,11 @@ std::size_t find_byte(std::string_view bytes, std::size_t from, std::size_t to, 
                : static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
 }
 
-// Adds the lines of `bytes` and returns where the first one it does not hold whole starts: a
-// line without its end, or one that ends in a CR whose LF may follow. With `at_end`, every
-// line is whole.
-std::size_t add_lines(std::string_view bytes, bool at_end, account_deduplicator& accounts,
-                      std::size_t& raw_count) {
+// Calls use(line) for each line of `bytes`, its terminator included, and returns where the
+// first one it does not hold whole starts: a line without its end, or one that ends in a CR
+// whose LF may follow. With `at_end`, every line is whole.
+template <class Use>
+std::size_t for_each_line(std::string_view bytes, bool at_end, Use&& use) {
     const std::size_t size = bytes.size();
     // The next line feed is kept between lines, so that a file of lone CRs is still read in
     // one pass.
@@ -42,11 +45,116 @@ std::size_t add_lines(std::string_view bytes, bool at_end, account_deduplicator&
             if (next_lf == size && !at_end) break;
             end = next_lf < size ? next_lf + 1 : size;
         }
-        accounts.add(bytes.substr(start, end - start));
-        ++raw_count;
+        use(bytes.substr(start, end - start));
         start = end;
     }
     return std::min(start, size);
+}
+
+// Adds the lines of `bytes` (as for_each_line cuts them) and returns where the first one it does
+// not hold whole starts.
+std::size_t add_lines(std::string_view bytes, bool at_end, account_deduplicator& accounts,
+                      std::size_t& raw_count) {
+    return for_each_line(bytes, at_end, [&](std::string_view line) {
+        accounts.add(line);
+        ++raw_count;
+    });
+}
+
+// The lines of a run of whole lines, cleaned on a thread of their own: each one's account,
+// where cleaning only trims it a part of the bytes read, else a part of `own`, and its hash.
+struct cleaned_run {
+    struct line {
+        std::uint32_t start;  // in the run, or in `own` (own_bit set)
+        std::uint32_t size;
+        std::uint32_t hash;
+    };
+    static constexpr std::uint32_t own_bit = std::uint32_t{1} << 31;
+    std::vector<line> lines;
+    std::string own;
+    std::size_t used = 0;
+    // The first line that cannot be cleaned (too long), which ends the run: where it starts
+    // in the run.
+    std::optional<std::size_t> too_long;
+};
+
+void clean_run(std::string_view run, bool at_end, cleaned_run& out) {
+    std::string cleaned;
+    out.used = for_each_line(run, at_end, [&](std::string_view raw) {
+        if (out.too_long) return;
+        std::string_view account;
+        try {
+            account = clean_record(raw, cleaned, 1);
+        } catch (const list_limit_error&) {
+            out.too_long = static_cast<std::size_t>(raw.data() - run.data());
+            return;
+        }
+        std::uint32_t start = 0;
+        if (!account.empty() && account.data() == cleaned.data()) {
+            start = static_cast<std::uint32_t>(out.own.size()) | cleaned_run::own_bit;
+            out.own.append(account);
+        } else if (!account.empty()) {
+            start = static_cast<std::uint32_t>(account.data() - run.data());
+        }
+        out.lines.push_back({start, static_cast<std::uint32_t>(account.size()),
+                             account.empty() ? 0 : account_positions::hash(account)});
+    });
+}
+
+// add_lines, with the lines cleaned and hashed on up to `threads` threads first: the bytes are
+// cut into runs of whole lines of a piece or more, each cleaned apart, and their accounts are
+// then added in order. `bytes` must be below 2 GiB.
+std::size_t add_lines_on_threads(std::string_view bytes, bool at_end,
+                                 account_deduplicator& accounts, std::size_t& raw_count,
+                                 std::size_t threads, std::vector<cleaned_run>& runs) {
+    // Runs end right after a line feed, which ends a line whatever comes before it.
+    std::vector<std::size_t> cuts{0};
+    const std::size_t wanted = std::clamp<std::size_t>(bytes.size() / text_piece_bytes, 1, threads);
+    for (std::size_t r = 1; r < wanted; ++r) {
+        const std::size_t target = std::max(cuts.back(), bytes.size() * r / wanted);
+        const std::size_t lf = find_byte(bytes, target, bytes.size(), '\n');
+        if (lf == bytes.size()) break;
+        cuts.push_back(lf + 1);
+    }
+    cuts.push_back(bytes.size());
+    const std::size_t count = cuts.size() - 1;
+    if (runs.size() < count) runs.resize(count);
+    const auto clean = [&](std::size_t r) {
+        cleaned_run& run = runs[r];
+        run.lines.clear();
+        run.own.clear();
+        run.too_long.reset();
+        clean_run(bytes.substr(cuts[r], cuts[r + 1] - cuts[r]), at_end || r + 1 < count, run);
+    };
+    if (count == 1) {
+        clean(0);
+    } else {
+        run_workers(count, clean);
+    }
+    std::size_t used = 0;
+    for (std::size_t r = 0; r < count; ++r) {
+        const cleaned_run& run = runs[r];
+        const std::string_view text = bytes.substr(cuts[r], cuts[r + 1] - cuts[r]);
+        for (const cleaned_run::line& line : run.lines) {
+            const std::uint32_t start = line.start & ~cleaned_run::own_bit;
+            const std::string_view account =
+                (line.start & cleaned_run::own_bit)
+                    ? std::string_view(run.own).substr(start, line.size)
+                    : text.substr(start, line.size);
+            accounts.add_cleaned(account, line.hash, accounts.records() + 1);
+            ++raw_count;
+        }
+        if (run.too_long) {
+            // Cleaned once more here, for the message with its number among the records.
+            std::string cleaned;
+            for_each_line(text.substr(*run.too_long), true, [&](std::string_view raw) {
+                clean_record(raw, cleaned, accounts.records() + 1);
+            });
+        }
+        used = cuts[r] + run.used;
+    }
+    accounts.settle();
+    return used;
 }
 
 // Where `bytes` can be cut without splitting a UTF-8 sequence: before the last one when it is
@@ -115,6 +223,8 @@ std::optional<std::size_t> filled_lines_of_text(std::istream& in, std::uint64_t 
 
 }  // namespace
 
+std::size_t text_read_bytes() { return worker_count(0) * text_piece_bytes; }
+
 account_list read_text_list(std::string_view bytes, const std::string& file_name) {
     require_utf8(bytes, file_name);
     account_list list;
@@ -141,7 +251,11 @@ account_list read_text_file(const std::filesystem::path& path) {
     account_deduplicator accounts;
     accounts.expect(*filled_lines + 1);
     accounts.limit_text(base_list_text_bytes + 2 * size);
-    std::string buffer(static_cast<std::size_t>(std::min<std::uint64_t>(size, text_piece_bytes)),
+    // Pieces of a megabyte for each thread: larger ones would cost memory beside a list of
+    // short accounts, which costs little more than its file.
+    const std::size_t threads = worker_count(0);
+    std::vector<cleaned_run> runs;
+    std::string buffer(static_cast<std::size_t>(std::min<std::uint64_t>(size, text_read_bytes())),
                        '\0');
     std::uint64_t remaining = size;
     std::size_t held = 0;     // bytes of lines that the last piece did not hold whole
@@ -162,8 +276,8 @@ account_list read_text_file(const std::filesystem::path& path) {
         if (!is_utf8_text(bytes.substr(checked, whole - std::min(checked, whole)))) {
             throw load_error("文件“" + name + "”" + changed_while_read);
         }
-        const std::size_t used =
-            add_lines(bytes.substr(0, whole), at_end, accounts, list.raw_count);
+        const std::size_t used = add_lines_on_threads(bytes.substr(0, whole), at_end, accounts,
+                                                      list.raw_count, threads, runs);
         if (at_end) break;
         held = bytes.size() - used;
         checked = whole - used;
