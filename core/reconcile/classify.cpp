@@ -219,6 +219,7 @@ std::vector<result_row> check_accounts(const packed_accounts& database_accounts,
                                        const packed_accounts& client_accounts, std::size_t threads,
                                        check_details* details) {
     threads = worker_count(threads);
+    give_back_freed_memory_promptly();
     looked_up_accounts found = look_up(database_accounts, database_set, client_accounts, threads);
     match_options options;
     options.threads = threads;
