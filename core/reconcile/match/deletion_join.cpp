@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -376,10 +377,16 @@ void join_near_pairs(const join_side& build, const join_side& probe, const join_
         texts += build.keys.text_bound(build.texts.lengths[item]);
     }
     const std::size_t budget = std::clamp<std::size_t>(limits.build_variants, 1, UINT32_MAX / 2);
+    // The rounds of one kind cut the probe side alike.
+    std::vector<std::size_t> chunks;
+    std::optional<join_round> chunks_for;
     for (const join_round& round : plan_join_rounds(starred, texts, budget)) {
         const variant_index index =
             build_index(build, round, limits.chunk_variants, threads, buffers);
-        const std::vector<std::size_t> chunks = cut_runs(probe, round, limits.chunk_variants);
+        if (!chunks_for || chunks_for->starred != round.starred) {
+            chunks = cut_runs(probe, round, limits.chunk_variants);
+            chunks_for = round;
+        }
         for (std::size_t c = 0; c + 1 < chunks.size(); ++c) {
             const std::vector<std::uint64_t> chunk_start =
                 partition_once(probe, probe.items.subspan(chunks[c], chunks[c + 1] - chunks[c]),

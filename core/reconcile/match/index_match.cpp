@@ -34,11 +34,27 @@ std::vector<std::uint32_t> accounts_in_windows(const match_batch& batch,
     }
     std::sort(lengths.begin(), lengths.end());
     lengths.erase(std::unique(lengths.begin(), lengths.end()), lengths.end());
+    const auto wanted = [&](std::uint32_t length) {
+        return std::binary_search(lengths.begin(), lengths.end(), length);
+    };
+    // Each slice's accounts apart, then joined in slice order.
+    std::vector<std::vector<std::uint32_t>> found(batch.threads);
+    const std::size_t slices =
+        for_numbered_slices(batch.accounts.size(), batch.threads, std::size_t{1} << 16,
+                            [&](std::size_t slice, std::size_t begin, std::size_t end) {
+                                for (std::size_t p = begin; p < end; ++p) {
+                                    if (wanted(batch.accounts.lengths[p])) {
+                                        found[slice].push_back(static_cast<std::uint32_t>(p));
+                                    }
+                                }
+                            });
+    if (slices == 1) return std::move(found[0]);
     std::vector<std::uint32_t> positions;
-    for (std::size_t p = 0; p < batch.accounts.size(); ++p) {
-        if (std::binary_search(lengths.begin(), lengths.end(), batch.accounts.lengths[p])) {
-            positions.push_back(static_cast<std::uint32_t>(p));
-        }
+    std::size_t total = 0;
+    for (std::size_t slice = 0; slice < slices; ++slice) total += found[slice].size();
+    positions.reserve(total);
+    for (std::size_t slice = 0; slice < slices; ++slice) {
+        positions.insert(positions.end(), found[slice].begin(), found[slice].end());
     }
     return positions;
 }

@@ -22,6 +22,10 @@ constexpr std::size_t most_keys = 12;
 // Whether scanning the database once per query costs less than indexing it: true for a
 // handful of queries, such as find_best_match's one.
 bool scan_is_cheaper(const match_batch& batch) {
+    // Every query scans every account at least, and an index costs at most most_keys keys per
+    // account: past that many queries, the scan never wins, and ten million accounts need not
+    // be weighed to know it.
+    if (batch.queries.size() > key_cost * most_keys) return false;
     std::unordered_map<std::uint32_t, std::size_t> accounts_of_length;
     std::size_t index_cost = 0;
     for (std::uint32_t length : batch.accounts.lengths) {
@@ -82,7 +86,7 @@ std::vector<std::size_t> find_best_matches(const std::vector<std::string_view>& 
     if (queries.size() >= UINT32_MAX) throw std::length_error("client list too long");
     const std::size_t threads = worker_count(options.threads);
     account_texts accounts{database_accounts, measure_lengths(database_accounts, threads)};
-    copy_into_slots(accounts);
+    copy_into_slots(accounts, threads);
 
     // A query that no database account comes within one code point of has no match: measuring
     // its length is all it costs, whatever else it is. The others are packed side by side, in
