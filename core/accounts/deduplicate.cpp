@@ -26,6 +26,15 @@ void account_deduplicator::reserve(std::size_t expected) {
     accounts_.origins.occurrences.reserve(expected);
 }
 
+void account_deduplicator::anticipate(std::size_t accounts, std::size_t text_bytes,
+                                      std::size_t set_accounts) {
+    flush();
+    accounts_.reserve(accounts, text_bytes);
+    accounts_.positions.reserve(accounts_, std::min(accounts, set_accounts));
+    accounts_.origins.first_lines.reserve(accounts);
+    accounts_.origins.occurrences.reserve(accounts);
+}
+
 // Doubling, but not past the accounts expected: ten million accounts in room for sixteen
 // would be copied into room for ten at the end, 40 MB each for a moment.
 void account_deduplicator::grow_origins() {

@@ -43,6 +43,14 @@ class account_deduplicator {
     // Room is never taken per line: a file of millions of
     // repeated or blank lines holds few accounts.
     void expect(std::size_t most);
+    // Room for about `accounts` accounts of `text_bytes` bytes in all, as a reader guesses from
+    // the part of its file read so far: the list grows into it without being copied. Room that
+    // goes unused costs address space, not memory, but for the set's, which is taken for at
+    // most `set_accounts` of them, so that a guess too high by far costs little.
+    void anticipate(std::size_t accounts, std::size_t text_bytes, std::size_t set_accounts);
+    // The distinct accounts so far, and the bytes of their texts.
+    std::size_t size() const { return accounts_.size(); }
+    std::size_t text_bytes() const { return text_bytes_; }
     // Lowers the bound on the bytes of all distinct cleaned accounts below max_list_text_bytes
     // (for a file that expands, such as a workbook).
     void limit_text(std::size_t bytes) { max_text_bytes_ = std::min(max_text_bytes_, bytes); }
@@ -57,6 +65,8 @@ class account_deduplicator {
     // the next settle(), which the reader calls before its text goes.
     void add_cleaned(std::string_view account, std::uint32_t hash, std::size_t line);
     void settle() { flush(); }
+    // Records that hold no account, as many as `records`.
+    void skip(std::size_t records) { records_ += records; }
     // The number of records added so far.
     std::size_t records() const { return records_; }
     // The accounts and their set, without the unused room of an over-generous reserve.

@@ -16,7 +16,7 @@ account_list read_text_list(std::string_view bytes, const std::string& file_name
 // The lines of a text file one thread cleans at a time: a megabyte of them.
 inline constexpr std::size_t text_piece_bytes = std::size_t{1} << 20;
 
-// How much of a text file read_text_file reads at a time: a piece for each thread.
+// How much of a text file read_text_file reads at a time: a piece for each of a few threads.
 std::size_t text_read_bytes();
 
 // The same, read from the file at `path` in pieces, so that a long list is never held beside

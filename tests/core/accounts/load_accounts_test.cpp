@@ -157,11 +157,21 @@ TEST(load_accounts, a_text_file_reads_as_its_whole_text) {
     for (int i = 0; i < 1000000; ++i) long_line += "中";
     std::string too_long;
     while (too_long.size() <= read_bytes) too_long += "中";
-    // Repeats near and far, line ends of every kind, and lines that cleaning changes.
+    // Repeats near and far, line ends of every kind, blank lines, and lines that cleaning
+    // changes.
     std::string many_lines;
     for (int i = 0; many_lines.size() < read_bytes + 2 * text_piece_bytes; ++i) {
         const char* ends[] = {"\r\n", "\n", "\r"};
+        if (i % 11 == 0) many_lines += i % 2 ? " ,\n" : "\n";
         many_lines += (i % 7 == 0 ? " Ａ" : "A") + std::to_string(i % 50000) + ends[i % 3];
+    }
+    // Lines that clean to many times their size (U+FDFA makes 18 code points), more of them than
+    // a thread keeps cleaned beside its piece.
+    std::string expanding;
+    for (int i = 0; expanding.size() < read_bytes; ++i) {
+        expanding += std::to_string(i % 40);
+        for (int k = 0; k < 100; ++k) expanding += "\uFDFA";
+        expanding += "\n";
     }
     const std::pair<const char*, std::string> cases[] = {
         {"CRLF cut between CR and LF", filler + "12345\r\n67890\n"},
@@ -169,6 +179,7 @@ TEST(load_accounts, a_text_file_reads_as_its_whole_text) {
         {"character cut", filler + "1234１２３\n１２"},
         {"long line across a read's end", filler + "1\n" + long_line + "\n2\n" + long_line},
         {"repeats across pieces", many_lines},
+        {"lines that clean to many times their size", expanding},
     };
     temp_dir dir;
     for (const auto& [what, text] : cases) {
