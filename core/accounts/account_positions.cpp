@@ -131,7 +131,7 @@ void account_positions::resize(const packed_accounts& list, std::size_t capacity
 
 std::size_t account_positions::find_or_append(packed_accounts& list, std::string_view text,
                                               std::uint32_t hash) {
-    if ((size_ + 1) * 4 > slots_.size() * 3) {
+    if (grows_on_next_append()) {
         resize(list, std::size_t{1} << position_bits_for(std::max<std::size_t>(2 * size_, 16)));
     }
     const std::uint32_t tag = tag_of(hash);

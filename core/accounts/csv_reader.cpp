@@ -147,6 +147,8 @@ account_list read_csv_list(std::string_view bytes, const std::string& file_name)
     table_collector collector;
     collector.expect_rows(utf8::count_filled_lines(bytes));
     collector.limit_text(base_list_text_bytes + 2 * bytes.size());
+    // The file itself is held beside the list.
+    collector.limit_memory(base_list_memory + (list_memory_per_file_byte - 1) * bytes.size());
     csv_rows rows(bytes);
     if (!rows.next()) throw load_error("CSV 文件没有表头行（文件是空的，或只有空行）");
     const std::size_t width = rows.field_count();

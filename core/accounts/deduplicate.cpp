@@ -12,6 +12,10 @@ namespace {
 // (a cell can clean to a megabyte), which go on at once.
 constexpr std::size_t long_account_bytes = 4096;
 
+// What a distinct account costs beside its text and its slot in the set: where it ends, its
+// first line and how many records held it.
+constexpr std::size_t bytes_per_account = 3 * sizeof(std::uint32_t);
+
 }  // namespace
 
 void account_deduplicator::expect(std::size_t most) {
@@ -95,10 +99,23 @@ void account_deduplicator::add_cleaned(std::string_view account, std::uint32_t h
     if (++batch_size_ == batch_.size()) flush();
 }
 
+void account_deduplicator::require_memory(std::size_t memory, std::uint32_t line) const {
+    if (memory <= max_memory_) return;
+    throw list_limit_error("中不同的账号太多（读到第 " + std::to_string(line) + " 行时已有 " +
+                           std::to_string(accounts_.size()) +
+                           " 个），读取所需的内存将超过文件大小的 3 倍，无法导入");
+}
+
 void account_deduplicator::flush() {
     for (std::size_t i = 0; i < batch_size_; ++i) {
         std::string& text = batch_[i].text;
         const std::size_t count = accounts_.size();
+        const std::size_t list_memory = text_bytes_ + count * bytes_per_account;
+        // The set grows before it takes another account, and holds its old table and its new
+        // one, twice the size, for a moment.
+        if (accounts_.positions.grows_on_next_append()) {
+            require_memory(list_memory + 3 * accounts_.positions.table_bytes(), batch_[i].line);
+        }
         const std::size_t position =
             accounts_.positions.find_or_append(accounts_, batch_[i].cleaned, batch_[i].hash);
         if (text.capacity() > long_account_bytes) std::string().swap(text);
@@ -118,6 +135,9 @@ void account_deduplicator::flush() {
                                    std::to_string(max_text_bytes_ >> 20) +
                                    " MB，不像是账号名单，无法导入");
         }
+        require_memory(
+            text_bytes_ + accounts_.size() * bytes_per_account + accounts_.positions.table_bytes(),
+            batch_[i].line);
     }
     batch_size_ = 0;
 }

@@ -17,15 +17,23 @@
 namespace quillmere {
 
 // Bounds on what cleaning one list may hold. NFKC makes up to 18 code points of one, so a file
-// within every bound on its size can still clean to many times that. Real accounts are a few
-// dozen characters (a spreadsheet cell holds at most 32,767), and a million of 34 characters
-// (IBANs, the longest in use) clean to 34 MB: only millions of accounts of a hundred
-// characters, which no one keeps, reach max_list_text_bytes. Readers also tie the bound to
-// their file: its size twice over (three times for a workbook, whose file is not held in
-// memory) plus base_list_text_bytes, which cleaning that does not expand text never reaches.
+// within every bound on its size can still clean to many times that. Readers tie the bound on
+// the list's text to their file: its size twice over (three times for a workbook, whose file is
+// not held in memory) plus base_list_text_bytes, which cleaning that does not expand text never
+// reaches. Whatever the file, the text stays within what the packed list can address (4 GiB),
+// less the largest account (four bytes for each of its code points): max_list_text_bytes.
 inline constexpr std::size_t max_account_code_points = std::size_t{1} << 20;
-inline constexpr std::size_t max_list_text_bytes = std::size_t{256} << 20;
+inline constexpr std::size_t max_list_text_bytes = std::size_t{4088} << 20;
 inline constexpr std::size_t base_list_text_bytes = std::size_t{48} << 20;
+
+// Reading a list may take three times its file and 100 MB. A distinct account costs some twenty
+// bytes beside its text (where it ends, its slot in the set, its line and count): accounts of
+// a dozen characters or more always fit, but a file of a gigabyte of five-character accounts
+// would take four. Readers bound the list's memory to list_memory_per_file_byte times the
+// bytes of their file (less the file itself, for a reader that holds it) plus base_list_memory,
+// which leaves room for the reader's own buffers within the 100 MB.
+inline constexpr std::size_t list_memory_per_file_byte = 3;
+inline constexpr std::size_t base_list_memory = std::size_t{64} << 20;
 
 // Room for at most this many accounts is taken before they come: a million accounts cost 48 MB
 // of list and table, and a list of that size is never copied while it grows.
@@ -54,9 +62,12 @@ class account_deduplicator {
     // Lowers the bound on the bytes of all distinct cleaned accounts below max_list_text_bytes
     // (for a file that expands, such as a workbook).
     void limit_text(std::size_t bytes) { max_text_bytes_ = std::min(max_text_bytes_, bytes); }
+    // Bounds the memory the list takes (its texts, where they end, its set and its origins);
+    // none unless set.
+    void limit_memory(std::size_t bytes) { max_memory_ = std::min(max_memory_, bytes); }
     // Throws list_limit_error when the value's NFKC form has more than max_account_code_points
-    // code points, or when its account takes the list past the bound on its text. `line` is
-    // where the record stands in its file (account_origins); without it, the record's 1-based
+    // code points, or when its account takes the list past the bound on its text or memory. `line`
+    // is where the record stands in its file (account_origins); without it, the record's 1-based
     // number among those added, which is the line of a text file.
     void add(std::optional<std::string_view> raw, std::size_t line);
     void add(std::optional<std::string_view> raw) { add(raw, records_ + 1); }
@@ -82,6 +93,8 @@ class account_deduplicator {
     void reserve(std::size_t accounts);
     void grow_origins();
     void flush();
+    // Throws list_limit_error when the list would take `memory`, past its bound, at `line`.
+    void require_memory(std::size_t memory, std::uint32_t line) const;
 
     distinct_accounts accounts_;
     std::array<pending_account, 16> batch_;
@@ -90,6 +103,7 @@ class account_deduplicator {
     std::size_t most_ = static_cast<std::size_t>(-1);  // accounts expected at most
     std::size_t text_bytes_ = 0;
     std::size_t max_text_bytes_ = max_list_text_bytes;
+    std::size_t max_memory_ = static_cast<std::size_t>(-1);
 };
 
 // A raw record cleaned for account_deduplicator::add_cleaned: its account, in `raw` itself where

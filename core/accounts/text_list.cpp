@@ -235,6 +235,7 @@ account_list read_text_file(const std::filesystem::path& path) {
     account_list list;
     account_deduplicator accounts;
     accounts.limit_text(base_list_text_bytes + 2 * size);
+    accounts.limit_memory(base_list_memory + list_memory_per_file_byte * size);
     const std::size_t threads = worker_count(0);
     std::vector<cleaned_run> runs;
     std::string buffer(static_cast<std::size_t>(std::min<std::uint64_t>(size, text_read_bytes())),
