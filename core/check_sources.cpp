@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <span>
-#include <stdexcept>
 
 #include "core/check.hpp"
 #include "core/reconcile/parallel.hpp"
@@ -68,21 +67,19 @@ check_sources find_check_sources(const app_state& state, check_details details) 
         listed += static_cast<std::uint32_t>(found[a].listed());
     }
     const std::size_t threads = worker_count(0);
-    std::vector<std::uint32_t> ends(listed);
+    std::vector<std::uint32_t> sizes(listed);
     for_slices(found.size(), threads, 4096, [&](std::size_t begin, std::size_t end) {
         for (std::size_t a = begin; a < end; ++a) {
             for (std::size_t i = 0; i < found[a].listed(); ++i) {
-                ends[sources.alternatives[a].first + i] = static_cast<std::uint32_t>(
+                sizes[sources.alternatives[a].first + i] = static_cast<std::uint32_t>(
                     state.database_accounts[found[a].positions[i]].size());
             }
         }
     });
-    std::uint64_t bytes = 0;
-    for (std::uint32_t& end : ends) {
-        bytes += end;
-        if (bytes > UINT32_MAX) throw std::length_error("alternative texts beyond 4 GiB");
-        end = static_cast<std::uint32_t>(bytes);
-    }
+    std::vector<std::uint32_t> ends =
+        packed_accounts::ends_of(sizes.size(), [&](std::size_t i) { return sizes[i]; });
+    sizes.clear();
+    sizes.shrink_to_fit();
     sources.alternative_texts.assign_room(std::move(ends));
     char* texts = sources.alternative_texts.text_data();
     const std::span<const std::uint32_t> text_ends = sources.alternative_texts.ends();

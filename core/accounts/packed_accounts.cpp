@@ -29,9 +29,11 @@ packed_accounts::packed_accounts(std::initializer_list<std::string_view> texts) 
     for (std::string_view text : texts) push_back(text);
 }
 
+void packed_accounts::throw_too_long() { throw std::length_error("account texts beyond 4 GiB"); }
+
 void packed_accounts::push_back(std::string_view text) {
     const std::size_t end = text_.size() + text.size();
-    if (end > UINT32_MAX) throw std::length_error("account texts beyond 4 GiB");
+    if (end > UINT32_MAX) throw_too_long();
     // Doubling ourselves, so that the larger buffers get huge pages too.
     if (end > text_.capacity()) grow_to(text_, std::max<std::size_t>(end, 2 * text_.capacity()));
     if (ends_.size() == ends_.capacity())

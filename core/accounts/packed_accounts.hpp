@@ -106,6 +106,19 @@ class packed_accounts {
     // unwritten bytes: for a list filled on many threads at once, through text_data(), before
     // any of it is read.
     void assign_room(std::vector<std::uint32_t> ends);
+    // Where texts of the sizes size_of(0), ..., size_of(count - 1) end, as assign_room takes
+    // them. Throws std::length_error when they pass 4 GiB.
+    template <class SizeOf>
+    static std::vector<std::uint32_t> ends_of(std::size_t count, SizeOf size_of) {
+        std::vector<std::uint32_t> ends(count);
+        std::uint64_t end = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            end += size_of(i);
+            if (end > UINT32_MAX) throw_too_long();
+            ends[i] = static_cast<std::uint32_t>(end);
+        }
+        return ends;
+    }
     char* text_data() { return text_.data(); }
 
     // All texts side by side, and where text i ends in it (ends()[i]; it starts where text i - 1
@@ -118,6 +131,8 @@ class packed_accounts {
     }
 
   private:
+    [[noreturn]] static void throw_too_long();
+
     std::string text_;
     std::vector<std::uint32_t> ends_;
 };

@@ -75,7 +75,7 @@ struct sliced_items {
 
 // Calls use(keys, count, item) with the keys in `round` of each item of slice s in turn: the
 // keys of one item are made into a buffer first, so that the loop that places them keeps its
-// counters and cursors in registers.
+// counters and cursors in registers. ASCII accounts (every one in slots) are read as they are.
 template <class Use>
 void for_each_key(const join_side& side, std::span<const std::uint32_t> items,
                   const join_round& round, const sliced_items& slicing, std::size_t s, Use&& use) {
@@ -86,10 +86,17 @@ void for_each_key(const join_side& side, std::span<const std::uint32_t> items,
     const std::size_t end = std::min(items.size(), begin + slicing.slice);
     for (std::size_t i = begin; i < end; ++i) {
         const std::uint32_t item = items[i];
-        made.clear();
-        keys.for_each(decode_into(side.texts.text(item), points), round,
-                      [&](std::uint64_t hash) { made.push_back(hash); });
-        use(made.data(), made.size(), item);
+        const std::string_view text = side.texts.text(item);
+        const std::size_t most = side.keys.bound(side.texts.lengths[item]);
+        if (made.size() < most) made.resize(most);
+        std::size_t count = 0;
+        const auto keep = [&](std::uint64_t hash) { made[count++] = hash; };
+        if (side.texts.stride != 0 || is_ascii(text)) {
+            keys.for_each(text, round, keep);
+        } else {
+            keys.for_each(decode_into(text, points), round, keep);
+        }
+        use(made.data(), count, item);
     }
 }
 
@@ -341,14 +348,16 @@ void probe_partitions(const variant_index& index, const uninitialized_vector<std
 
 std::size_t key_bound(const join_side& side) {
     std::size_t total = 0;
-    for (std::uint32_t item : side.items) total += side.keys.bound(side.texts.lengths[item]);
+    for (std::size_t l = 0; l < side.length_counts.size(); ++l) {
+        total += side.length_counts[l] * side.keys.bound(l);
+    }
     return total;
 }
 
 std::size_t key_bound(const join_side& side, const join_round& round) {
     std::size_t total = 0;
-    for (std::uint32_t item : side.items) {
-        total += side.keys.share(side.texts.lengths[item], round);
+    for (std::size_t l = 0; l < side.length_counts.size(); ++l) {
+        total += side.length_counts[l] * side.keys.share(l, round);
     }
     return total;
 }
@@ -372,9 +381,9 @@ void join_near_pairs(const join_side& build, const join_side& probe, const join_
     // joined in rounds: the probe side makes only the keys of each round, and each key is
     // partitioned and probed in one round.
     std::size_t starred = 0, texts = 0;
-    for (std::uint32_t item : build.items) {
-        starred += build.keys.starred_bound(build.texts.lengths[item]);
-        texts += build.keys.text_bound(build.texts.lengths[item]);
+    for (std::size_t l = 0; l < build.length_counts.size(); ++l) {
+        starred += build.length_counts[l] * build.keys.starred_bound(l);
+        texts += build.length_counts[l] * build.keys.text_bound(l);
     }
     const std::size_t budget = std::clamp<std::size_t>(limits.build_variants, 1, UINT32_MAX / 2);
     // The rounds of one kind cut the probe side alike.

@@ -12,10 +12,12 @@
 
 namespace quillmere {
 
-// Some accounts of a list, by position in it, and the keys each gives.
+// Some accounts of a list, by position in it, how many of them have each length (by length),
+// and the keys each gives.
 struct join_side {
     const account_texts& texts;
     std::span<const std::uint32_t> items;
+    const std::vector<std::size_t>& length_counts;
     const join_keys& keys;
 };
 

@@ -104,14 +104,23 @@ std::vector<std::size_t> count_lengths(const account_texts& texts,
 // Offers every database account within `distance` of a query of `queries`, knowing that none
 // lies nearer than `closest`. The index is built on the side with fewer keys and the other side
 // streamed past it; the database, when streamed, comes in database order.
-void join_pass(match_batch& batch, std::span<const std::uint32_t> queries, unsigned distance,
-               std::size_t closest, const match_options& options, join_buffers& buffers) {
+void join_pass(match_batch& batch, const length_groups& account_groups,
+               std::span<const std::uint32_t> queries, unsigned distance, std::size_t closest,
+               const match_options& options, join_buffers& buffers) {
     if (queries.empty()) return;
     const std::vector<std::uint32_t> accounts = accounts_in_windows(batch, queries);
-    const join_key_plan keys = plan_join_keys(distance, count_lengths(batch.queries, queries),
-                                              count_lengths(batch.accounts, accounts));
-    const join_side query_side{batch.queries, queries, keys.queries};
-    const join_side account_side{batch.accounts, accounts, keys.accounts};
+    const std::vector<std::size_t> query_lengths = count_lengths(batch.queries, queries);
+    // The accounts in the windows are all those of the lengths the windows hold.
+    std::vector<std::size_t> account_lengths(query_lengths.size() + 1);
+    for (std::size_t l = 0; l < account_lengths.size(); ++l) {
+        const bool wanted = (l < query_lengths.size() && query_lengths[l] > 0) ||
+                            (l > 0 && l - 1 < query_lengths.size() && query_lengths[l - 1] > 0) ||
+                            (l + 1 < query_lengths.size() && query_lengths[l + 1] > 0);
+        if (wanted) account_lengths[l] = account_groups.of(static_cast<std::uint32_t>(l)).size();
+    }
+    const join_key_plan keys = plan_join_keys(distance, query_lengths, account_lengths);
+    const join_side query_side{batch.queries, queries, query_lengths, keys.queries};
+    const join_side account_side{batch.accounts, accounts, account_lengths, keys.accounts};
     const bool queries_build = key_bound(query_side) <= key_bound(account_side);
     join_limits limits = options.join;
     limits.threads = batch.threads;
@@ -251,7 +260,7 @@ void run_pass(match_batch& batch, const length_groups& accounts,
               std::span<const std::uint32_t> queries, unsigned distance, std::size_t closest,
               const match_options& options, join_buffers& buffers, piece_indexes& indexes) {
     if (queries.empty()) return;
-    const length_groups groups(batch.queries.lengths, queries);
+    const length_groups groups(batch.queries.lengths, queries, batch.threads);
     built_indexes built;
     for (const auto& [name, index] : indexes) {
         if (index->edits() >= distance) built.insert(name);
@@ -265,7 +274,7 @@ void run_pass(match_batch& batch, const length_groups& accounts,
         joined.insert(joined.end(), group.begin(), group.end());
     }
     std::sort(joined.begin(), joined.end());
-    join_pass(batch, joined, distance, closest, options, buffers);
+    join_pass(batch, accounts, joined, distance, closest, options, buffers);
     // What an earlier pass's join filled is given back before the piece indexes are built, when
     // this pass joins nothing: both at once would be the peak of the check.
     if (joined.empty()) buffers = join_buffers{};
@@ -277,7 +286,7 @@ void run_pass(match_batch& batch, const length_groups& accounts,
 void match_by_index(match_batch& batch, const match_options& options) {
     std::vector<std::uint32_t> all_accounts(batch.accounts.size());
     std::iota(all_accounts.begin(), all_accounts.end(), 0);
-    const length_groups accounts(batch.accounts.lengths, all_accounts);
+    const length_groups accounts(batch.accounts.lengths, all_accounts, batch.threads);
     std::vector<std::uint32_t> queries(batch.queries.size());
     std::iota(queries.begin(), queries.end(), 0);
 

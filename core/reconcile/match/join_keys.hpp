@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "core/reconcile/match/polynomial_hash.hpp"
@@ -110,10 +111,16 @@ class join_key_maker {
 
     // Calls emit(key) for every key of `text` in `round`. Equal keys of two texts are what the
     // join looks for; unequal texts meet by chance now and then, which only adds a candidate.
-    template <class Emit>
-    void for_each(std::u32string_view text, const join_round& round, Emit&& emit);
+    // The text is code points, or bytes that are ASCII (which need no decoding).
+    template <class Text, class Emit>
+    void for_each(Text text, const join_round& round, Emit&& emit);
 
   private:
+    // The term of a code point in a polynomial hash.
+    template <class C>
+    static std::uint64_t term(C c) {
+        return static_cast<std::uint64_t>(static_cast<std::make_unsigned_t<C>>(c)) + 1;
+    }
     // Spreads every input bit over the whole word: the join cuts partitions and buckets from the
     // top bits, and a polynomial mod 2^64 leaves its low bits poorly mixed.
     static std::uint64_t finish(std::uint64_t h) {
@@ -154,8 +161,8 @@ class join_key_maker {
     std::size_t oldest_place_ = 0;
 };
 
-template <class Emit>
-void join_key_maker::for_each(std::u32string_view s, const join_round& round_made, Emit&& emit) {
+template <class Text, class Emit>
+void join_key_maker::for_each(Text s, const join_round& round_made, Emit&& emit) {
     const std::size_t n = s.size();
     constexpr std::uint8_t starred = join_keys::starred_pairs | join_keys::starred_insertions;
     const std::uint8_t kinds = keys_.kinds_of(n) & (round_made.starred ? starred : ~starred);
@@ -167,12 +174,12 @@ void join_key_maker::for_each(std::u32string_view s, const join_round& round_mad
     while (powers_.size() < n + 2) powers_.push_back(powers_.back() * hash_base);
     prefix_[0] = 0;
     for (std::size_t t = 0; t < n; ++t) {
-        prefix_[t + 1] = prefix_[t] * hash_base + (static_cast<std::uint64_t>(s[t]) + 1);
+        prefix_[t + 1] = prefix_[t] * hash_base + term(s[t]);
     }
     suffix_[n] = 0;
     suffix_[n + 1] = 0;
     for (std::size_t t = n; t-- > 0;) {
-        suffix_[t] = suffix_[t + 1] + (static_cast<std::uint64_t>(s[t]) + 1) * powers_[n - 1 - t];
+        suffix_[t] = suffix_[t + 1] + term(s[t]) * powers_[n - 1 - t];
     }
     const auto emit_text = [&](std::uint64_t hash) {
         const std::uint64_t key = text_key(hash);
@@ -195,7 +202,7 @@ void join_key_maker::for_each(std::u32string_view s, const join_round& round_mad
                 if (j == i + 1 || s[j] != s[j - 1]) {
                     emit_text(head * powers_[n - 1 - j] + suffix_[j + 1]);
                 }
-                head = head * hash_base + (static_cast<std::uint64_t>(s[j]) + 1);
+                head = head * hash_base + term(s[j]);
             }
         }
     }
@@ -216,7 +223,7 @@ void join_key_maker::for_each(std::u32string_view s, const join_round& round_mad
             for (; second < n && number < end; ++second, ++number) {
                 emit(starred_key(head * powers_[n - 1 - second] + suffix_[second + 1],
                                  place[number]));
-                head = head * hash_base + (static_cast<std::uint64_t>(s[second]) + 1);
+                head = head * hash_base + term(s[second]);
             }
             ++first;
             second = first + 1;

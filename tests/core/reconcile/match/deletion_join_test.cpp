@@ -38,8 +38,8 @@ TEST(join_near_pairs, a_key_that_every_account_shares_comes_in_bounded_batches) 
     join_limits limits;
     limits.threads = 2;
     join_buffers buffers;
-    join_near_pairs({build_texts, build_items, keys.queries},
-                    {probe_texts, probe_items, keys.accounts}, limits, buffers,
+    join_near_pairs({build_texts, build_items, build_lengths, keys.queries},
+                    {probe_texts, probe_items, probe_lengths, keys.accounts}, limits, buffers,
                     [&](std::span<const item_pair> pairs) {
                         const std::lock_guard<std::mutex> hold(lock);
                         largest = std::max(largest, pairs.size());

@@ -128,5 +128,23 @@ TEST(join_keys, within_two_texts_of_one_length_meet_only_if_at_most_two_edits_ap
     }
 }
 
+// ASCII accounts are read as bytes, others as code points: a text gives the same keys either way.
+TEST(join_keys, ascii_bytes_give_the_keys_of_their_code_points) {
+    for (unsigned distance : {1u, 2u}) {
+        std::vector<std::size_t> lengths(13);
+        lengths[10] = lengths[11] = lengths[12] = 1;
+        const join_key_plan plan = plan_join_keys(distance, lengths, lengths);
+        for (const join_round& round : rounds_of(2)) {
+            join_key_maker maker(plan.queries);
+            std::vector<std::uint64_t> from_bytes, from_points;
+            maker.for_each(std::string_view("13800138000"), round,
+                           [&](std::uint64_t key) { from_bytes.push_back(key); });
+            maker.for_each(std::u32string_view(U"13800138000"), round,
+                           [&](std::uint64_t key) { from_points.push_back(key); });
+            EXPECT_EQ(from_bytes, from_points) << distance;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quillmere
