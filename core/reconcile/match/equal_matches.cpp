@@ -1,6 +1,7 @@
 #include "core/reconcile/match/equal_matches.hpp"
 
 #include <algorithm>
+#include <thread>
 
 #include "core/reconcile/match/best_matches.hpp"
 #include "core/reconcile/match/match_rules.hpp"
@@ -10,9 +11,17 @@ namespace quillmere {
 
 void equal_match_log::log(std::size_t q, std::size_t distance, std::uint32_t position) {
     stripe& s = stripes_[q % stripes];
-    const std::lock_guard<std::mutex> hold(s.lock);
-    s.entries.push_back(
-        {static_cast<std::uint32_t>(q), position, static_cast<std::uint32_t>(distance)});
+    while (s.busy.test_and_set(std::memory_order_acquire)) {
+        while (s.busy.test(std::memory_order_relaxed)) std::this_thread::yield();
+    }
+    try {
+        s.entries.push_back(
+            {static_cast<std::uint32_t>(q), position, static_cast<std::uint32_t>(distance)});
+    } catch (...) {
+        s.busy.clear(std::memory_order_release);
+        throw;
+    }
+    s.busy.clear(std::memory_order_release);
 }
 
 alternatives_list equal_match_log::resolve(const best_matches& best, std::size_t threads) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -143,8 +144,9 @@ std::vector<std::size_t> find_best_matches(const std::vector<std::string_view>& 
 
     match_batch batch{account_texts{open_queries, std::move(lengths)}, std::move(accounts),
                       best_matches(open.size()), threads};
-    equal_match_log equals;
-    if (alternatives != nullptr) batch.best.keep_equal_matches(equals);
+    // Its stripes are many: made only when the alternatives are asked for.
+    std::optional<equal_match_log> equals;
+    if (alternatives != nullptr) batch.best.keep_equal_matches(equals.emplace());
     const bool scan = options.how == match_options::method::scan ||
                       (options.how == match_options::method::automatic && scan_is_cheaper(batch));
     if (scan) {
@@ -155,7 +157,7 @@ std::vector<std::size_t> find_best_matches(const std::vector<std::string_view>& 
     std::vector<std::size_t> positions(queries.size(), no_match);
     for (std::size_t i = 0; i < open.size(); ++i) positions[open[i]] = batch.best.position(i);
     if (alternatives != nullptr) {
-        *alternatives = equals.resolve(batch.best, threads);
+        *alternatives = equals->resolve(batch.best, threads);
         for (equal_alternatives& a : *alternatives) a.query = open[a.query];
     }
     return positions;
