@@ -165,16 +165,12 @@ looked_up_accounts look_up(const packed_accounts& database_accounts,
 // an account): their memory is asked for in large pages and its pages are touched by every
 // thread first, so that making the rows in order does not wait for the system to give each
 // page in turn.
-std::vector<result_row> room_for_rows(std::size_t count, std::size_t threads) {
+std::vector<result_row> room_for_rows(std::size_t count) {
     std::vector<result_row> rows;
     rows.reserve(count);
     const std::size_t bytes = count * sizeof(result_row);
     advise_huge_pages(rows.data(), bytes);
-    auto* room = reinterpret_cast<unsigned char*>(rows.data());
-    constexpr std::size_t page = 4096;
-    for_slices((bytes + page - 1) / page, threads, 256, [&](std::size_t begin, std::size_t end) {
-        for (std::size_t p = begin; p < end; ++p) room[p * page] = 0;
-    });
+    fault_in_pages(rows.data(), bytes);
     rows.resize(count);
     return rows;
 }
@@ -185,7 +181,7 @@ std::vector<result_row> make_rows(const packed_accounts& database_accounts,
                                   looked_up_accounts& found,
                                   const std::vector<std::size_t>& matches, std::size_t threads) {
     const std::size_t count = found.positions.size();
-    std::vector<result_row> rows = room_for_rows(count, threads);
+    std::vector<result_row> rows = room_for_rows(count);
     for_slices(count, threads, min_slice, [&](std::size_t begin, std::size_t end) {
         std::size_t k = static_cast<std::size_t>(
             std::lower_bound(found.open_rows.begin(), found.open_rows.end(), begin) -
