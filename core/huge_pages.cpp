@@ -32,7 +32,7 @@ void fault_in_pages(void* data, std::size_t bytes) {
 }
 
 void page_frontier::reach(void* data, std::size_t used, std::size_t next, std::size_t capacity) {
-    constexpr std::size_t ahead = std::size_t{32} << 20;
+    constexpr std::size_t ahead = std::size_t{8} << 20;
     if (data != data_) {
         data_ = data;
         touched_ = used;

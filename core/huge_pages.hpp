@@ -17,7 +17,8 @@ void advise_huge_pages(const void* data, std::size_t bytes);
 void fault_in_pages(void* data, std::size_t bytes);
 
 // The same for a buffer filled a little at a time: its room is touched ahead of where it is
-// filled, some tens of megabytes at a time.
+// filled, eight megabytes at a time (more would be touched for nothing where the room taken is
+// more than is filled).
 class page_frontier {
   public:
     // The buffer at `data` holds `used` bytes of `capacity` and will hold `next` more.

@@ -101,7 +101,7 @@ class account_deduplicator {
     void require_memory(std::size_t memory, std::uint32_t line) const;
 
     distinct_accounts accounts_;
-    std::array<pending_account, 16> batch_;
+    std::array<pending_account, 64> batch_;
     std::size_t batch_size_ = 0;
     std::size_t records_ = 0;                          // raw values seen, for messages
     std::size_t most_ = static_cast<std::size_t>(-1);  // accounts expected at most

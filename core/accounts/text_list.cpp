@@ -157,9 +157,12 @@ std::optional<std::size_t> add_lines_on_threads(std::string_view bytes, bool at_
                                                 account_deduplicator& accounts,
                                                 std::size_t& raw_count, std::size_t threads,
                                                 std::vector<cleaned_run>& runs) {
-    // Runs end right after a line feed, which ends a line whatever comes before it.
+    // Runs end right after a line feed, which ends a line whatever comes before it. A run for
+    // each thread, of a quarter of a piece at least: the calling thread cleans one of them too,
+    // and adds the accounts only once they are all cleaned.
     std::vector<std::size_t> cuts{0};
-    const std::size_t wanted = std::clamp<std::size_t>(bytes.size() / text_piece_bytes, 1, threads);
+    const std::size_t wanted =
+        std::clamp<std::size_t>(bytes.size() / (text_piece_bytes / 4), 1, threads);
     for (std::size_t r = 1; r < wanted; ++r) {
         const std::size_t target = std::max(cuts.back(), bytes.size() * r / wanted);
         const std::size_t lf = find_byte(bytes, target, bytes.size(), '\n');
@@ -169,6 +172,12 @@ std::optional<std::size_t> add_lines_on_threads(std::string_view bytes, bool at_
     cuts.push_back(bytes.size());
     const std::size_t count = cuts.size() - 1;
     if (runs.size() < count) runs.resize(count);
+    // Room for each run's accounts taken here, where it can be given back: taken by the threads,
+    // it would stay with each thread's own heap once the threads are gone. It costs memory only
+    // as it is filled.
+    for (std::size_t r = 0; r < count; ++r) {
+        runs[r].accounts.reserve((cuts[r + 1] - cuts[r]) / 2 + 1);
+    }
     const auto run_at_end = [&](std::size_t r) { return at_end || r + 1 < count; };
     const auto clean = [&](std::size_t r) {
         runs[r].clear();
