@@ -267,13 +267,21 @@ void run_pass(match_batch& batch, const length_groups& accounts,
     }
     const std::vector<length_method> methods =
         plan_pass(batch.queries, groups, batch.accounts, accounts, distance, options, built);
-    std::vector<std::uint32_t> joined;
+    // The queries the join takes, in the order of the queries: by the lengths the plan joins.
+    std::vector<char> joins_length;
     for (std::size_t i = 0; i < methods.size(); ++i) {
         if (methods[i]) continue;
-        const std::span<const std::uint32_t> group = groups.of(groups.lengths()[i]);
-        joined.insert(joined.end(), group.begin(), group.end());
+        const std::uint32_t length = groups.lengths()[i];
+        if (joins_length.size() <= length) joins_length.resize(std::size_t{length} + 1);
+        joins_length[length] = 1;
     }
-    std::sort(joined.begin(), joined.end());
+    std::vector<std::uint32_t> joined;
+    if (!joins_length.empty()) {
+        for (std::uint32_t q : queries) {
+            const std::uint32_t length = batch.queries.lengths[q];
+            if (length < joins_length.size() && joins_length[length]) joined.push_back(q);
+        }
+    }
     join_pass(batch, accounts, joined, distance, closest, options, buffers);
     // What an earlier pass's join filled is given back before the piece indexes are built, when
     // this pass joins nothing: both at once would be the peak of the check.
@@ -299,8 +307,8 @@ void match_by_index(match_batch& batch, const match_options& options) {
     for (std::uint32_t length : batch.queries.lengths) {
         query_variants += typical_join_keys(length, static_cast<unsigned>(match_limit(length)));
     }
-    for (std::uint32_t length : batch.accounts.lengths) {
-        account_variants += typical_join_keys(length, 2);
+    for (std::uint32_t length : accounts.lengths()) {
+        account_variants += accounts.of(length).size() * typical_join_keys(length, 2);
     }
     reserve_join_buffers(buffers, query_variants, query_variants + account_variants, options.join);
 
