@@ -286,7 +286,7 @@ account_list read_text_file(const std::filesystem::path& path) {
                     std::min(static_cast<double>(n) * scale, static_cast<double>(most)));
             };
             accounts.anticipate(guess(accounts.size(), size), guess(accounts.text_bytes(), size),
-                                static_cast<std::size_t>(size / 16));
+                                static_cast<std::size_t>(size / 8));
         }
         held = bytes.size() - *used;
         std::memmove(buffer.data(), buffer.data() + *used, held);

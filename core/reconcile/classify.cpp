@@ -215,7 +215,13 @@ std::vector<result_row> check_accounts(const packed_accounts& database_accounts,
                                        const packed_accounts& client_accounts, std::size_t threads,
                                        check_details* details) {
     threads = worker_count(threads);
-    give_back_freed_memory_promptly();
+    // A check of several million accounts frees hundreds of megabytes of its threads' buffers
+    // just before its rows come, the largest thing it makes; below that, what the allocator
+    // keeps for later costs less than giving it back and asking for it again.
+    constexpr std::size_t large_check = std::size_t{1} << 23;
+    if (database_accounts.size() + client_accounts.size() >= large_check) {
+        give_back_freed_memory_promptly();
+    }
     looked_up_accounts found = look_up(database_accounts, database_set, client_accounts, threads);
     match_options options;
     options.threads = threads;
