@@ -86,7 +86,6 @@ void account_positions::resize(const packed_accounts& list, std::size_t capacity
     std::vector<std::uint32_t> slots;
     slots.reserve(capacity);
     advise_huge_pages(slots.data(), capacity * sizeof(std::uint32_t));
-    fault_in_pages(slots.data(), capacity * sizeof(std::uint32_t));
     slots.assign(capacity, 0);
     const auto bits = static_cast<unsigned>(std::countr_zero(capacity));
     const std::size_t mask = capacity - 1;

@@ -4,7 +4,6 @@
 
 #include "core/accounts/load_error.hpp"
 #include "core/accounts/normalize_account.hpp"
-#include "core/huge_pages.hpp"
 
 namespace quillmere {
 namespace {
@@ -38,21 +37,6 @@ void account_deduplicator::anticipate(std::size_t accounts, std::size_t text_byt
     accounts_.positions.reserve(accounts_, std::min(accounts, set_accounts));
     accounts_.origins.first_lines.reserve(accounts);
     accounts_.origins.occurrences.reserve(accounts);
-}
-
-void account_deduplicator::prepare_for(std::size_t accounts, std::size_t text_bytes) {
-    const auto reach = [](page_frontier& frontier, packed_accounts::room room, std::size_t next) {
-        frontier.reach(room.data, room.used, next, room.capacity);
-    };
-    reach(frontiers_[0], accounts_.text_room(), text_bytes);
-    reach(frontiers_[1], accounts_.ends_room(), accounts * sizeof(std::uint32_t));
-    std::size_t f = 2;
-    for (auto* numbers : {&accounts_.origins.first_lines, &accounts_.origins.occurrences}) {
-        reach(frontiers_[f++],
-              {numbers->data(), numbers->size() * sizeof(std::uint32_t),
-               numbers->capacity() * sizeof(std::uint32_t)},
-              accounts * sizeof(std::uint32_t));
-    }
 }
 
 // Doubling, but not past the accounts expected: ten million accounts in room for sixteen

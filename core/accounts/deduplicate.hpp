@@ -13,7 +13,6 @@
 #include "core/accounts/account_list.hpp"
 #include "core/accounts/account_positions.hpp"
 #include "core/accounts/packed_accounts.hpp"
-#include "core/huge_pages.hpp"
 
 namespace quillmere {
 
@@ -57,9 +56,6 @@ class account_deduplicator {
     // goes unused costs address space, not memory, but for the set's, which is taken for at
     // most `set_accounts` of them, so that a guess too high by far costs little.
     void anticipate(std::size_t accounts, std::size_t text_bytes, std::size_t set_accounts);
-    // At most `accounts` accounts of `text_bytes` bytes come next: the pages of the room they
-    // may take are touched on every core first, where that room was taken already.
-    void prepare_for(std::size_t accounts, std::size_t text_bytes);
     // The distinct accounts so far, and the bytes of their texts.
     std::size_t size() const { return accounts_.size(); }
     std::size_t text_bytes() const { return text_bytes_; }
@@ -108,8 +104,6 @@ class account_deduplicator {
     std::size_t text_bytes_ = 0;
     std::size_t max_text_bytes_ = max_list_text_bytes;
     std::size_t max_memory_ = static_cast<std::size_t>(-1);
-    // Of the list's text, its ends and its origins' two arrays (prepare_for).
-    std::array<page_frontier, 4> frontiers_;
 };
 
 // A raw record cleaned for account_deduplicator::add_cleaned: its account, in `raw` itself where

@@ -98,17 +98,6 @@ class packed_accounts {
     // Room for `count` texts of `bytes` bytes in all, so that a list of known size is not
     // copied while it grows. Large buffers ask for huge pages.
     void reserve(std::size_t count, std::size_t bytes);
-    // The room taken for texts and for where they end, and what of it is used, in bytes: for
-    // touching its pages ahead (page_frontier).
-    struct room {
-        void* data;
-        std::size_t used, capacity;
-    };
-    room text_room() { return {text_.data(), text_.size(), text_.capacity()}; }
-    room ends_room() {
-        return {ends_.data(), ends_.size() * sizeof(std::uint32_t),
-                ends_.capacity() * sizeof(std::uint32_t)};
-    }
     // Gives back the room that an over-generous reserve left unused, when it is more than the
     // texts use.
     void shrink_to_fit();

@@ -188,13 +188,9 @@ std::optional<std::size_t> add_lines_on_threads(std::string_view bytes, bool at_
     } else {
         run_workers(count, clean);
     }
-    std::size_t new_accounts = 0, new_bytes = 0;
     for (std::size_t r = 0; r < count; ++r) {
         if (!runs[r].text) return std::nullopt;
-        new_accounts += runs[r].accounts.size();
-        for (const cleaned_run::account& found : runs[r].accounts) new_bytes += found.size;
     }
-    accounts.prepare_for(new_accounts, new_bytes);
     std::size_t used = 0;
     for (std::size_t r = 0; r < count; ++r) {
         const cleaned_run& run = runs[r];

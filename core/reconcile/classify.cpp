@@ -162,15 +162,12 @@ looked_up_accounts look_up(const packed_accounts& database_accounts,
 }
 
 // Room for `count` rows, made. The rows are the largest thing a check makes (about 130 bytes
-// an account): their memory is asked for in large pages and its pages are touched by every
-// thread first, so that making the rows in order does not wait for the system to give each
-// page in turn.
+// an account): their memory is asked for in large pages. Touching them on many threads first
+// would cost more: the system gives large pages one at a time, and slowly when many ask.
 std::vector<result_row> room_for_rows(std::size_t count) {
     std::vector<result_row> rows;
     rows.reserve(count);
-    const std::size_t bytes = count * sizeof(result_row);
-    advise_huge_pages(rows.data(), bytes);
-    fault_in_pages(rows.data(), bytes);
+    advise_huge_pages(rows.data(), count * sizeof(result_row));
     rows.resize(count);
     return rows;
 }
