@@ -59,11 +59,13 @@ std::vector<std::uint32_t> accounts_in_windows(const match_batch& batch,
     return positions;
 }
 
-// Offers a batch of candidate pairs. Their texts lie anywhere in memory, which is slow to reach
-// at random: reading a little of each of a few dozen pairs first lets those reads overlap
-// instead of waiting one by one, and what they bring into the cache stays there until used.
+// Offers a batch of candidate pairs, each within its query's limit, whatever the pass: a pair
+// that the first pass meets two edits apart is one the second pass need not meet again. Their
+// texts lie anywhere in memory, which is slow to reach at random: reading a little of each of a
+// few dozen pairs first lets those reads overlap instead of waiting one by one, and what they
+// bring into the cache stays there until used.
 void offer_pairs(match_batch& batch, std::span<const item_pair> pairs, bool queries_build,
-                 unsigned distance, std::size_t closest) {
+                 std::size_t closest) {
     constexpr std::size_t ahead = 64;
     thread_local std::u32string query_points, account_points;
     const auto query_of = [&](item_pair pair) { return queries_build ? pair.build : pair.probe; };
@@ -84,7 +86,8 @@ void offer_pairs(match_batch& batch, std::span<const item_pair> pairs, bool quer
         for (const item_pair pair : some) {
             const std::uint32_t q = query_of(pair);
             offer_candidate(batch.best, q, decode_into(batch.queries.text(q), query_points),
-                            distance, closest, batch.accounts, account_of(pair), account_points);
+                            match_limit(batch.queries.lengths[q]), closest, batch.accounts,
+                            account_of(pair), account_points);
         }
     }
 }
@@ -102,11 +105,14 @@ std::vector<std::size_t> count_lengths(const account_texts& texts,
 }
 
 // Offers every database account within `distance` of a query of `queries`, knowing that none
-// lies nearer than `closest`. The index is built on the side with fewer keys and the other side
-// streamed past it; the database, when streamed, comes in database order.
+// lies nearer than `closest`, but for those the first pass has offered already: within two, the
+// pairs of equal length a deletion and an insertion apart, for the query lengths that the first
+// pass joined (`joined_before`, by length). The index is built on the side with fewer keys and
+// the other side streamed past it; the database, when streamed, comes in database order.
 void join_pass(match_batch& batch, const length_groups& account_groups,
                std::span<const std::uint32_t> queries, unsigned distance, std::size_t closest,
-               const match_options& options, join_buffers& buffers) {
+               const std::vector<char>& joined_before, const match_options& options,
+               join_buffers& buffers) {
     if (queries.empty()) return;
     const std::vector<std::uint32_t> accounts = accounts_in_windows(batch, queries);
     const std::vector<std::size_t> query_lengths = count_lengths(batch.queries, queries);
@@ -118,14 +124,15 @@ void join_pass(match_batch& batch, const length_groups& account_groups,
                             (l + 1 < query_lengths.size() && query_lengths[l + 1] > 0);
         if (wanted) account_lengths[l] = account_groups.of(static_cast<std::uint32_t>(l)).size();
     }
-    const join_key_plan keys = plan_join_keys(distance, query_lengths, account_lengths);
+    const join_key_plan keys =
+        plan_join_keys(distance, query_lengths, account_lengths, joined_before);
     const join_side query_side{batch.queries, queries, query_lengths, keys.queries};
     const join_side account_side{batch.accounts, accounts, account_lengths, keys.accounts};
     const bool queries_build = key_bound(query_side) <= key_bound(account_side);
     join_limits limits = options.join;
     limits.threads = batch.threads;
     const auto consume = [&](std::span<const item_pair> pairs) {
-        offer_pairs(batch, pairs, queries_build, distance, closest);
+        offer_pairs(batch, pairs, queries_build, closest);
     };
     if (queries_build) {
         join_near_pairs(query_side, account_side, limits, buffers, consume);
@@ -255,11 +262,14 @@ void piece_pass(match_batch& batch, const length_groups& accounts, const length_
 }
 
 // One pass within `distance` for `queries`, none of which has an account nearer than
-// `closest`: each query length finds its candidates the way the plan says.
-void run_pass(match_batch& batch, const length_groups& accounts,
-              std::span<const std::uint32_t> queries, unsigned distance, std::size_t closest,
-              const match_options& options, join_buffers& buffers, piece_indexes& indexes) {
-    if (queries.empty()) return;
+// `closest`: each query length finds its candidates the way the plan says. Returns the query
+// lengths it joined (by length); `joined_before` are those an earlier pass joined.
+std::vector<char> run_pass(match_batch& batch, const length_groups& accounts,
+                           std::span<const std::uint32_t> queries, unsigned distance,
+                           std::size_t closest, const std::vector<char>& joined_before,
+                           const match_options& options, join_buffers& buffers,
+                           piece_indexes& indexes) {
+    if (queries.empty()) return {};
     const length_groups groups(batch.queries.lengths, queries, batch.threads);
     built_indexes built;
     for (const auto& [name, index] : indexes) {
@@ -282,11 +292,12 @@ void run_pass(match_batch& batch, const length_groups& accounts,
             if (length < joins_length.size() && joins_length[length]) joined.push_back(q);
         }
     }
-    join_pass(batch, accounts, joined, distance, closest, options, buffers);
+    join_pass(batch, accounts, joined, distance, closest, joined_before, options, buffers);
     // What an earlier pass's join filled is given back before the piece indexes are built, when
     // this pass joins nothing: both at once would be the peak of the check.
     if (joined.empty()) buffers = join_buffers{};
     piece_pass(batch, accounts, groups, methods, distance, closest, options, indexes);
+    return joins_length;
 }
 
 }  // namespace
@@ -314,13 +325,18 @@ void match_by_index(match_batch& batch, const match_options& options) {
 
     // The piece indexes the first pass builds serve the second as well.
     piece_indexes indexes;
-    run_pass(batch, accounts, queries, 1, 0, options, buffers, indexes);
-    // A query within distance 1 of some account is settled: distance 2 cannot beat that.
+    const std::vector<char> joined =
+        run_pass(batch, accounts, queries, 1, 0, {}, options, buffers, indexes);
+    // A query within distance 1 of some account is settled: distance 2 cannot beat that. One
+    // the first pass found two edits from an account may have others as near.
     std::vector<std::uint32_t> open;
     for (std::uint32_t q : queries) {
-        if (match_limit(batch.queries.lengths[q]) == 2 && !batch.best.found(q)) open.push_back(q);
+        if (match_limit(batch.queries.lengths[q]) == 2 &&
+            (!batch.best.found(q) || batch.best.distance(q) >= 2)) {
+            open.push_back(q);
+        }
     }
-    run_pass(batch, accounts, open, 2, 2, options, buffers, indexes);
+    run_pass(batch, accounts, open, 2, 2, joined, options, buffers, indexes);
 }
 
 }  // namespace quillmere

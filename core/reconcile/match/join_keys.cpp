@@ -18,6 +18,7 @@ std::size_t join_keys::starred_bound(std::size_t length) const {
     std::size_t keys = 0;
     if (kinds & starred_pairs) keys += pairs_of(length);
     if (kinds & starred_insertions) keys += length * length;
+    if (kinds & starred_deletions) keys += length * (length - std::min<std::size_t>(length, 1));
     return keys;
 }
 
@@ -62,7 +63,8 @@ const std::uint64_t* join_key_maker::places(std::size_t length) {
 }
 
 join_key_plan plan_join_keys(unsigned distance, const std::vector<std::size_t>& query_lengths,
-                             const std::vector<std::size_t>& account_lengths) {
+                             const std::vector<std::size_t>& account_lengths,
+                             const std::vector<char>& met_within_one) {
     const std::size_t longest = std::max(query_lengths.size(), account_lengths.size()) + 1;
     std::vector<std::uint8_t> queries(longest), accounts(longest);
     if (distance <= 1) {
@@ -77,25 +79,36 @@ join_key_plan plan_join_keys(unsigned distance, const std::vector<std::size_t>& 
     }
     for (std::size_t l = 0; l < longest; ++l) {
         if (count_at(query_lengths, l) > 0 && count_at(account_lengths, l) > 0) {
-            queries[l] |= join_keys::starred_pairs | join_keys::one_deletion;
-            accounts[l] |= join_keys::starred_pairs | join_keys::one_deletion;
+            const bool met = l < met_within_one.size() && met_within_one[l];
+            const std::uint8_t kinds =
+                join_keys::starred_pairs | (met ? 0 : join_keys::one_deletion);
+            queries[l] |= kinds;
+            accounts[l] |= kinds;
         }
     }
     // Lengths one apart: the shorter side's starred insertions against the longer side's starred
-    // pairs, or the longer side's two deletions against the shorter side's one, whichever makes
-    // fewer keys beyond what the equal lengths make already.
+    // pairs, the longer side's starred deletions against the shorter side's starred pairs, or the
+    // longer side's two deletions against the shorter side's one, whichever makes fewest keys
+    // beyond what the equal lengths make already.
     const auto meet = [&](std::vector<std::uint8_t>& shorter, const std::vector<std::size_t>& few,
                           std::vector<std::uint8_t>& longer, const std::vector<std::size_t>& many,
                           std::size_t s) {
         const std::size_t short_texts = count_at(few, s), long_texts = count_at(many, s + 1);
         if (short_texts == 0 || long_texts == 0) return;
-        std::size_t stars = short_texts * s * s;
-        if (!(longer[s + 1] & join_keys::starred_pairs)) stars += long_texts * pairs_of(s + 1);
+        std::size_t insertions = short_texts * s * s;
+        if (!(longer[s + 1] & join_keys::starred_pairs)) insertions += long_texts * pairs_of(s + 1);
+        std::size_t starred_deletions = s >= 2 ? long_texts * (s + 1) * s : SIZE_MAX;
+        if (s >= 2 && !(shorter[s] & join_keys::starred_pairs)) {
+            starred_deletions += short_texts * pairs_of(s);
+        }
         std::size_t deletions = long_texts * pairs_of(s + 1);
         if (!(shorter[s] & join_keys::one_deletion)) deletions += short_texts * s;
-        if (stars <= deletions) {
+        if (insertions <= std::min(starred_deletions, deletions)) {
             shorter[s] |= join_keys::starred_insertions;
             longer[s + 1] |= join_keys::starred_pairs;
+        } else if (starred_deletions <= deletions) {
+            longer[s + 1] |= join_keys::starred_deletions;
+            shorter[s] |= join_keys::starred_pairs;
         } else {
             longer[s + 1] |= join_keys::two_deletions;
             shorter[s] |= join_keys::one_deletion;

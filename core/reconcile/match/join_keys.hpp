@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -25,11 +26,14 @@
 //   two places agree on where those places are.
 // - Equal lengths, a deletion and an insertion: a text that deleting one code point from each
 //   leaves.
-// - Lengths one apart, an insertion and a substitution: either the longer text starred at two
-//   positions and the shorter with a star inserted at the one and its own code point at the
-//   other starred (exact); or a text that deleting two code points from the longer and one from
-//   the shorter leaves (which also meets texts three edits apart). Whichever costs fewer keys:
-//   the side that gives more keys for its length should be the one with fewer texts of it.
+// - Lengths one apart, an insertion and a substitution, one of three ways: the longer text
+//   starred at two positions and the shorter with a star inserted at the one and its own code
+//   point at the other starred; or the shorter text starred at two positions and the longer with
+//   one code point deleted and what is left starred where the substitution may be and at one
+//   place beside it (both exact); or a text that deleting two code points from the longer and
+//   one from the shorter leaves (which also meets texts three edits apart). Whichever costs
+//   fewest keys beyond those the equal lengths give: the side that gives more keys for its
+//   length should be the one with fewer texts of it.
 //
 // A join too large for memory is run in rounds, each with a share of every text's keys: the
 // starred keys by their positions, so that a round makes only its own, and the texts (the
@@ -47,11 +51,13 @@ class join_keys {
   public:
     // What the texts of one length give: a set of these bits.
     enum kind : std::uint8_t {
-        whole = 1,               // the text itself
-        one_deletion = 2,        // every text that deleting one code point leaves
-        two_deletions = 4,       // every text that deleting two code points leaves
-        starred_pairs = 8,       // every two positions starred
-        starred_insertions = 16  // a star inserted at each place, one of its code points starred
+        whole = 1,                // the text itself
+        one_deletion = 2,         // every text that deleting one code point leaves
+        two_deletions = 4,        // every text that deleting two code points leaves
+        starred_pairs = 8,        // every two positions starred
+        starred_insertions = 16,  // a star inserted at each place, one of its code points starred
+        starred_deletions = 32    // a code point deleted, and then starred_pairs' keys of the
+                                  // rest that star each position with one fixed place
     };
 
     join_keys() = default;
@@ -100,9 +106,12 @@ std::vector<join_round> plan_join_rounds(std::size_t starred, std::size_t texts,
 // The keys for a join within `distance` (1 or 2) of queries and accounts whose lengths occur as
 // often as `query_lengths` and `account_lengths` say (by length). Within one, every text gives
 // its deletion neighbourhood; within two, each side gives what the texts of the other need, as
-// above.
+// above, but for the one-deletion texts of equal lengths where the queries of that length
+// (`met_within_one`, by length) have met their accounts on their deletion neighbourhoods
+// already: that meets every pair a deletion and an insertion apart.
 join_key_plan plan_join_keys(unsigned distance, const std::vector<std::size_t>& query_lengths,
-                             const std::vector<std::size_t>& account_lengths);
+                             const std::vector<std::size_t>& account_lengths,
+                             const std::vector<char>& met_within_one = {});
 
 // Makes the keys of one text at a time, for one thread.
 class join_key_maker {
@@ -164,7 +173,8 @@ class join_key_maker {
 template <class Text, class Emit>
 void join_key_maker::for_each(Text s, const join_round& round_made, Emit&& emit) {
     const std::size_t n = s.size();
-    constexpr std::uint8_t starred = join_keys::starred_pairs | join_keys::starred_insertions;
+    constexpr std::uint8_t starred =
+        join_keys::starred_pairs | join_keys::starred_insertions | join_keys::starred_deletions;
     const std::uint8_t kinds = keys_.kinds_of(n) & (round_made.starred ? starred : ~starred);
     if (kinds == 0) return;
     const std::size_t round = round_made.share, rounds = round_made.shares;
@@ -227,6 +237,38 @@ void join_key_maker::for_each(Text s, const join_round& round_made, Emit&& emit)
             }
             ++first;
             second = first + 1;
+        }
+    }
+    if ((kinds & join_keys::starred_deletions) && n >= 3) {
+        // The text one code point shorter, without code point `gone`, starred at each position
+        // `at` and at the fixed place beside it, the first position (or the second, when `at`
+        // is the first): a text that differs from it in one position meets it on the stars at
+        // that position, whichever other place they take. The shorter text's starred pairs hold
+        // every such key.
+        const std::size_t m = n - 1;
+        const std::size_t pairs = m * (m - 1) / 2;
+        const std::uint64_t* place = places(m);
+        // The position in this text of position p of the text without `gone`.
+        for (std::size_t gone = 0; gone < n; ++gone) {
+            if (gone > 0 && s[gone] == s[gone - 1]) continue;
+            const auto here = [&](std::size_t p) { return p < gone ? p : p + 1; };
+            for (std::size_t at = 0; at < m; ++at) {
+                const std::size_t other = at == 0 ? 1 : 0;
+                const std::size_t first = std::min(at, other), second = std::max(at, other);
+                const std::size_t number = pair_number(m, first, second);
+                if (rounds > 1 && number * rounds / pairs != round) continue;
+                // The three positions left out of this text, in order.
+                std::array<std::size_t, 3> out{gone, here(first), here(second)};
+                std::sort(out.begin(), out.end());
+                const std::uint64_t head =
+                    prefix_[out[0]] * powers_[out[1] - out[0] - 1] +
+                    (prefix_[out[1]] - prefix_[out[0] + 1] * powers_[out[1] - out[0] - 1]);
+                const std::uint64_t middle =
+                    head * powers_[out[2] - out[1] - 1] +
+                    (prefix_[out[2]] - prefix_[out[1] + 1] * powers_[out[2] - out[1] - 1]);
+                emit(starred_key(middle * powers_[n - 1 - out[2]] + suffix_[out[2] + 1],
+                                 place[number]));
+            }
         }
     }
     if (kinds & join_keys::starred_insertions) {

@@ -53,16 +53,27 @@ struct keys_case {
     unsigned distance;
     std::size_t shortest, longest;  // of the accounts and the queries
     std::size_t query_count;
+    // Within two: the queries have met their accounts within one already, so that pairs of one
+    // length need meet here only if they differ in two places at most.
+    bool met_within_one = false;
 };
+
+std::size_t places_apart(std::u32string_view a, std::u32string_view b) {
+    std::size_t apart = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) apart += a[i] != b[i];
+    return apart;
+}
 
 // The join is exact only if every pair within its distance shares a key in some round, whichever
 // way the lengths one apart are met (the rarer side of a length takes the costlier keys, so few
-// queries of a length and many of the next try both ways), and however many rounds there are.
+// queries of a length and many of the next try every way), and however many rounds there are.
 TEST(join_keys, every_pair_within_the_distance_shares_a_key_in_one_round) {
     const keys_case cases[] = {
         {"one edit, every length from nothing", 1, 0, 7, 60},
         {"two edits, few queries", 2, 2, 9, 25},
         {"two edits, as many queries as accounts", 2, 2, 9, 120},
+        {"two edits after one, few queries", 2, 2, 9, 25, true},
+        {"two edits after one, as many queries as accounts", 2, 2, 9, 120, true},
     };
     const std::u32string alphabet = U"01a𝟏";  // runs of equal code points are common
     for (const keys_case& c : cases) {
@@ -80,7 +91,8 @@ TEST(join_keys, every_pair_within_the_distance_shares_a_key_in_one_round) {
         std::vector<std::size_t> account_lengths(c.longest + 1), query_lengths(c.longest + 1);
         for (const auto& text : accounts) ++account_lengths[text.size()];
         for (const auto& text : queries) ++query_lengths[text.size()];
-        const join_key_plan plan = plan_join_keys(c.distance, query_lengths, account_lengths);
+        const std::vector<char> met(c.longest + 1, c.met_within_one ? 1 : 0);
+        const join_key_plan plan = plan_join_keys(c.distance, query_lengths, account_lengths, met);
         for (std::size_t shares : {1, 3}) {
             const std::vector<join_round> rounds = rounds_of(shares);
             const auto query_keys = keys_by_round(plan.queries, queries, rounds);
@@ -93,6 +105,10 @@ TEST(join_keys, every_pair_within_the_distance_shares_a_key_in_one_round) {
                                                   : accounts[a].size() - queries[q].size();
                     if (apart > 1 || levenshtein_distance(utf8::encode(queries[q]),
                                                           utf8::encode(accounts[a])) > c.distance) {
+                        continue;
+                    }
+                    if (c.met_within_one && apart == 0 &&
+                        places_apart(queries[q], accounts[a]) > 2) {
                         continue;
                     }
                     ++pairs;
