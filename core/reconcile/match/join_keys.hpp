@@ -30,7 +30,7 @@
 //   starred at two positions and the shorter with a star inserted at the one and its own code
 //   point at the other starred; or the shorter text starred at two positions and the longer with
 //   one code point deleted and what is left starred where the substitution may be and at one
-//   place beside it (both exact); or a text that deleting two code points from the longer and
+//   fixed place (both exact); or a text that deleting two code points from the longer and
 //   one from the shorter leaves (which also meets texts three edits apart). Whichever costs
 //   fewest keys beyond those the equal lengths give: the side that gives more keys for its
 //   length should be the one with fewer texts of it.
@@ -87,7 +87,7 @@ class join_keys {
 // How many keys a text of `length` gives in a join within `distance` (1 or 2) where every other
 // length it meets occurs as often: its deletion neighbourhood within one; within two, its
 // starred pairs and its one-deletion texts. A side whose lengths meet others that are much rarer
-// gives more (starred insertions or two deletions), the other side fewer.
+// gives more (starred insertions or deletions, or two deletions), the other side fewer.
 constexpr std::size_t typical_join_keys(std::size_t length, unsigned distance) {
     return distance <= 1 ? 1 + length : length * (length - (length > 0 ? 1 : 0)) / 2 + length;
 }
