@@ -25,14 +25,15 @@ install: build
 uninstall:
 	scripts/install-program --uninstall "$(PREFIX)"
 
-# PNG pictures of the two windows, rendered offscreen into build/screenshots/ to look at.
+# PNG pictures of the two windows and of the column choice, rendered offscreen into
+# build/screenshots/ to look at.
 screenshots: build
 	mkdir -p build/screenshots
 	QT_QPA_PLATFORM=offscreen build/default/ui/screenshots/quillmere-screenshots build/screenshots
 
 # The same pictures, copied over the ones the README shows.
 docs-screenshots: screenshots
-	cp build/screenshots/main-window.png build/screenshots/result-window.png docs/
+	cp build/screenshots/main-window.png build/screenshots/result-window.png build/screenshots/column-choice.png docs/
 
 asan: deps
 	cmake --preset asan >/dev/null
@@ -50,28 +51,29 @@ fuzz:
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz
 
-# Windows: quillmere-cli and the tests cross-built with mingw-w64, the tests run under Wine;
-# the package is a zip for the operators (scripts/windows/).
-.PHONY: windows-test windows-package
+# Windows: both programs and the tests cross-built with mingw-w64, the tests run under Wine;
+# Qt and the libraries are cross-built from Debian's sources the first time (scripts/windows/).
+.PHONY: windows-test windows-package windows-road windows-fit
 windows-test:
 	scripts/install-deps --windows
 	scripts/windows/test
 
+# The zip and the installer for the operators, signed where a certificate is given, and tested:
+# what the programs import, the installer under Wine, the signing.
 windows-package:
 	scripts/install-deps --windows
 	scripts/windows/package
+	scripts/windows/test-package
 
-# The desktop program for Windows: quillmere.exe against a static Qt cross-built from Debian's
-# qt6-base source (the first time an hour or more, cached after), and its window tests under
-# Wine, offscreen. With that Qt cached, windows-test and windows-package take the desktop
-# program in too.
-.PHONY: windows-desktop windows-desktop-screenshots
-windows-desktop:
-	scripts/install-deps --windows
-	scripts/windows/test-desktop
+# The real desktop program under Wine on an X server without a screen, as an operator uses it:
+# both imports through the file dialog from a Chinese folder, a check, the three copy buttons,
+# the clipboard read back; pictures of the windows in build/windows-road/.
+windows-road:
+	scripts/install-deps --windows --windows-desktop
+	scripts/windows/road-under-wine build/windows-road
 
-# The real window under Wine on an X server without a screen: both imports through the file
-# dialog from a Chinese folder and a check, each window photographed into build/windows-screenshots/.
-windows-desktop-screenshots: windows-desktop
-	scripts/install-deps --windows-desktop
-	scripts/windows/desktop-under-wine build/windows/ui/quillmere.exe build/windows-screenshots
+# Both windows measured from outside on the screens operators have (1366 x 768, and 1920 x 1080
+# at 144 DPI): inside the screen, every button and the footer inside the window.
+windows-fit:
+	scripts/install-deps --windows --windows-desktop
+	scripts/windows/fit-under-wine build/windows-fit

@@ -2,12 +2,17 @@
 """Writes a seeded account list for the load benchmarks.
 
     generate_lists.py OUT --rows N [--kind mobile|id|alnum] [--seed S]
-                          [--cells numeric|shared] [--filler K]
+                          [--cells numeric|shared] [--filler K] [--names] [--row-numbers]
+                          [--sheets N] [--from TEXT]
 
 The format follows OUT's extension: .txt (one account a line), .csv (header row, one column),
-.xlsx and .xls (header row; the accounts as numeric cells or shared strings; with --filler K a
-name column comes first and K numeric columns follow the accounts, as in a real export; .xls
-by python3-xlwt, at most 65,535 data rows). The same seed gives the same accounts in every format.
+.xlsx and .xls (header row; the accounts as numeric cells or shared strings; with --names a
+name column comes first, with --filler K that column and K numeric columns after the accounts,
+as in a real export; .xls by python3-xlwt, at most 65,535 data rows). For .xlsx, --row-numbers
+puts a column 序号 of 1, 2, 3 … first, which the column choice takes for the accounts, and
+--sheets N writes the same worksheet N times, as sheets 名单1 … 名单N. The same seed gives the
+same accounts in every format; --from takes them from a text file instead, one a line (a list
+of bench/reconcile's, say).
 Every 20th account repeats an earlier one, so de-duplication has work to do.
 Only the standard library is used, except xlwt for .xls; the .xlsx is streamed into the zip.
 """
@@ -71,7 +76,7 @@ def write_csv(path, values):
             writer.writerow([value])
 
 
-def write_xls(path, values, cells, filler, seed):
+def write_xls(path, values, cells, filler, names, seed):
     import xlwt
 
     if len(values) > XLS_MAX_ROWS:
@@ -79,14 +84,14 @@ def write_xls(path, values, cells, filler, seed):
     rng = random.Random(seed + 1)
     book = xlwt.Workbook(encoding="utf-8")
     sheet = book.add_sheet("名单")
-    account_column = 1 if filler else 0
-    if filler:
+    account_column = 1 if names else 0
+    if names:
         sheet.write(0, 0, "姓名")
     sheet.write(0, account_column, HEADER)
     for c in range(account_column + 1, account_column + 1 + filler):
         sheet.write(0, c, f"列{c + 1}")
     for r, value in enumerate(values, start=1):
-        if filler:
+        if names:
             sheet.write(r, 0, NAMES[r % len(NAMES)])
         # Strings go to the shared-string table; numbers become NUMBER or RK records.
         sheet.write(r, account_column, value if cells == "shared" else int(value))
@@ -95,7 +100,7 @@ def write_xls(path, values, cells, filler, seed):
     book.save(str(path))
 
 
-def write_xlsx(path, values, cells, filler, seed):
+def write_xlsx(path, values, cells, filler, names, seed, row_numbers=False, sheets=1):
     rng = random.Random(seed + 1)
     shared = []  # shared string table: header, names, then (for shared cells) accounts
     index_of = {}
@@ -106,46 +111,54 @@ def write_xlsx(path, values, cells, filler, seed):
             shared.append(text)
         return index_of[text]
 
-    account_column = 1 if filler else 0
+    first = 1 if row_numbers else 0  # the row-number column, when there is one, is A
+    account_column = first + (1 if names else 0)
     width = account_column + 1 + filler
     letters = [column_letters(c) for c in range(width)]
     header_index = string_index(HEADER)
     name_indexes = [string_index(n) for n in NAMES]
     name_header = string_index("姓名")
+    number_header = string_index("序号") if row_numbers else None
 
     with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED, allowZip64=True) as z:
-        with z.open("xl/worksheets/sheet1.xml", "w", force_zip64=True) as raw:
-            def put(text):
-                raw.write(text.encode("utf-8"))
+        for sheet in range(1, sheets + 1):
+            with z.open(f"xl/worksheets/sheet{sheet}.xml", "w", force_zip64=True) as raw:
+                def put(text):
+                    raw.write(text.encode("utf-8"))
 
-            put(f'{XML_DECL}<worksheet xmlns="{MAIN}" xmlns:r="{REL}">'
-                f'<dimension ref="A1:{letters[-1]}{len(values) + 1}"/><sheetData>')
-            head = []
-            if filler:
-                head.append(f'<c r="A1" t="s"><v>{name_header}</v></c>')
-            head.append(f'<c r="{letters[account_column]}1" t="s"><v>{header_index}</v></c>')
-            for c in range(account_column + 1, width):
-                head.append(f'<c r="{letters[c]}1" t="inlineStr"><is><t>列{c + 1}</t></is></c>')
-            put(f'<row r="1" spans="1:{width}">{"".join(head)}</row>')
-            batch = []
-            for r, value in enumerate(values, start=2):
-                row = [f'<row r="{r}" spans="1:{width}">']
-                if filler:
-                    row.append(f'<c r="A{r}" t="s"><v>{name_indexes[r % len(NAMES)]}</v></c>')
-                if cells == "shared":
-                    row.append(f'<c r="{letters[account_column]}{r}" t="s">'
-                               f"<v>{string_index(value)}</v></c>")
-                else:
-                    row.append(f'<c r="{letters[account_column]}{r}"><v>{value}</v></c>')
+                put(f'{XML_DECL}<worksheet xmlns="{MAIN}" xmlns:r="{REL}">'
+                    f'<dimension ref="A1:{letters[-1]}{len(values) + 1}"/><sheetData>')
+                head = []
+                if row_numbers:
+                    head.append(f'<c r="A1" t="s"><v>{number_header}</v></c>')
+                if names:
+                    head.append(f'<c r="{letters[first]}1" t="s"><v>{name_header}</v></c>')
+                head.append(f'<c r="{letters[account_column]}1" t="s"><v>{header_index}</v></c>')
                 for c in range(account_column + 1, width):
-                    row.append(f'<c r="{letters[c]}{r}"><v>{rng.randrange(100000)}</v></c>')
-                row.append("</row>")
-                batch.append("".join(row))
-                if len(batch) == 4096:
-                    put("".join(batch))
-                    batch.clear()
-            put("".join(batch))
-            put("</sheetData></worksheet>")
+                    head.append(f'<c r="{letters[c]}1" t="inlineStr"><is><t>列{c + 1}</t></is></c>')
+                put(f'<row r="1" spans="1:{width}">{"".join(head)}</row>')
+                batch = []
+                for r, value in enumerate(values, start=2):
+                    row = [f'<row r="{r}" spans="1:{width}">']
+                    if row_numbers:
+                        row.append(f'<c r="A{r}"><v>{r - 1}</v></c>')
+                    if names:
+                        row.append(f'<c r="{letters[first]}{r}" t="s">'
+                                   f"<v>{name_indexes[r % len(NAMES)]}</v></c>")
+                    if cells == "shared":
+                        row.append(f'<c r="{letters[account_column]}{r}" t="s">'
+                                   f"<v>{string_index(value)}</v></c>")
+                    else:
+                        row.append(f'<c r="{letters[account_column]}{r}"><v>{value}</v></c>')
+                    for c in range(account_column + 1, width):
+                        row.append(f'<c r="{letters[c]}{r}"><v>{rng.randrange(100000)}</v></c>')
+                    row.append("</row>")
+                    batch.append("".join(row))
+                    if len(batch) == 4096:
+                        put("".join(batch))
+                        batch.clear()
+                put("".join(batch))
+                put("</sheetData></worksheet>")
 
         with z.open("xl/sharedStrings.xml", "w", force_zip64=True) as raw:
             raw.write(f'{XML_DECL}<sst xmlns="{MAIN}" count="{len(shared)}" '
@@ -160,19 +173,25 @@ def write_xlsx(path, values, cells, filler, seed):
             '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
             '<Default Extension="xml" ContentType="application/xml"/>'
             f'<Override PartName="/xl/workbook.xml" ContentType="{SML_CT}.sheet.main+xml"/>'
-            f'<Override PartName="/xl/worksheets/sheet1.xml" ContentType="{SML_CT}.worksheet+xml"/>'
-            f'<Override PartName="/xl/sharedStrings.xml" ContentType="{SML_CT}.sharedStrings+xml"/>'
+            + "".join(f'<Override PartName="/xl/worksheets/sheet{n}.xml" '
+                      f'ContentType="{SML_CT}.worksheet+xml"/>' for n in range(1, sheets + 1))
+            + f'<Override PartName="/xl/sharedStrings.xml" ContentType="{SML_CT}.sharedStrings+xml"/>'
             "</Types>"))
         z.writestr("_rels/.rels", (
             f'{XML_DECL}<Relationships xmlns="{PKG_REL}"><Relationship Id="rId1" '
             f'Type="{REL}/officeDocument" Target="xl/workbook.xml"/></Relationships>'))
+        names = ["名单"] if sheets == 1 else [f"名单{n}" for n in range(1, sheets + 1)]
         z.writestr("xl/workbook.xml", (
             f'{XML_DECL}<workbook xmlns="{MAIN}" xmlns:r="{REL}"><sheets>'
-            '<sheet name="名单" sheetId="1" r:id="rId1"/></sheets></workbook>'))
+            + "".join(f'<sheet name="{name}" sheetId="{n}" r:id="rId{n}"/>'
+                      for n, name in enumerate(names, start=1))
+            + "</sheets></workbook>"))
         z.writestr("xl/_rels/workbook.xml.rels", (
             f'{XML_DECL}<Relationships xmlns="{PKG_REL}">'
-            f'<Relationship Id="rId1" Type="{REL}/worksheet" Target="worksheets/sheet1.xml"/>'
-            f'<Relationship Id="rId2" Type="{REL}/sharedStrings" Target="sharedStrings.xml"/>'
+            + "".join(f'<Relationship Id="rId{n}" Type="{REL}/worksheet" '
+                      f'Target="worksheets/sheet{n}.xml"/>' for n in range(1, sheets + 1))
+            + f'<Relationship Id="rId{sheets + 1}" Type="{REL}/sharedStrings" '
+            'Target="sharedStrings.xml"/>'
             "</Relationships>"))
 
 
@@ -184,9 +203,17 @@ def main():
     parser.add_argument("--seed", type=int, default=20240305)
     parser.add_argument("--cells", choices=["numeric", "shared"], default="numeric")
     parser.add_argument("--filler", type=int, default=0)
+    parser.add_argument("--row-numbers", action="store_true")
+    parser.add_argument("--sheets", type=int, default=1)
+    parser.add_argument("--names", action="store_true")
+    parser.add_argument("--from", dest="source", type=pathlib.Path)
     args = parser.parse_args()
 
-    values = accounts(args.kind, args.rows, args.seed)
+    if args.source:
+        values = args.source.read_text(encoding="utf-8").splitlines()[:args.rows]
+    else:
+        values = accounts(args.kind, args.rows, args.seed)
+    names = args.names or args.filler > 0
     suffix = args.out.suffix.lower()
     args.out.parent.mkdir(parents=True, exist_ok=True)
     temporary = args.out.with_name(args.out.name + ".part")
@@ -195,10 +222,15 @@ def main():
     elif suffix == ".csv":
         write_csv(temporary, values)
     elif suffix in (".xls", ".xlsx"):
-        if args.cells == "numeric" and args.kind != "mobile":
+        if args.cells == "numeric" and args.kind != "mobile" and not args.source:
             sys.exit("numeric cells hold mobile numbers only: longer IDs lose digits in a number")
-        write = write_xls if suffix == ".xls" else write_xlsx
-        write(temporary, values, args.cells, args.filler, args.seed)
+        if suffix == ".xls" and (args.row_numbers or args.sheets != 1):
+            sys.exit("--row-numbers and --sheets are for .xlsx only")
+        if suffix == ".xls":
+            write_xls(temporary, values, args.cells, args.filler, names, args.seed)
+        else:
+            write_xlsx(temporary, values, args.cells, args.filler, names, args.seed,
+                       args.row_numbers, args.sheets)
     else:
         sys.exit(f"unknown format {suffix}")
     temporary.replace(args.out)

@@ -95,6 +95,94 @@ def distinct_short_lines(path, count, width=5):
         out.write("\n".join(batch) + "\n" if batch else "")
 
 
+def many_entries(path, count):
+    """A small workbook whose central directory also lists `count` empty entries, all pointing
+    at one stored local entry: 53 bytes of file an entry, 151 MiB for three million."""
+    import struct
+    import zlib as _zlib
+    workbook(path, ('<row><c t="inlineStr"><is><t>账号</t></is></c></row>',
+                    "<row><c><v>13800138000</v></c></row>"))
+    with zipfile.ZipFile(path) as z:
+        parts = [(info, z.read(info)) for info in z.infolist()]
+    out = bytearray()
+    directory = bytearray()
+    def local(name, data, method, crc, compressed):
+        offset = len(out)
+        out.extend(struct.pack("<IHHHHHIIIHH", 0x04034B50, 20, 0, method, 0, 0x21, crc,
+                               len(compressed), len(data), len(name), 0) + name + compressed)
+        return offset
+    def central(name, size, compressed, method, crc, offset):
+        directory.extend(struct.pack("<IHHHHHHIIIHHHHHII", 0x02014B50, 20, 20, 0, method, 0,
+                                     0x21, crc, compressed, size, len(name), 0, 0, 0, 0, 0,
+                                     offset) + name)
+    for info, data in parts:
+        compressor = _zlib.compressobj(6, _zlib.DEFLATED, -15)
+        packed = compressor.compress(data) + compressor.flush()
+        crc = _zlib.crc32(data)
+        name = info.filename.encode()
+        central(name, len(data), len(packed), 8, crc, local(name, data, 8, crc, packed))
+    empty = local(b"z/empty", b"", 0, 0, b"")
+    digits = "0123456789abcdefghijklmnopqrstuvwxyz"
+    for n in range(count):
+        word = ""
+        for _ in range(5):
+            n, r = divmod(n, 36)
+            word += digits[r]
+        central(("z/" + word).encode(), 0, 0, 0, 0, empty)
+    entries = len(parts) + count
+    offset = len(out)
+    out.extend(directory)
+    # ZIP64: more than 65,535 entries.
+    zip64_end = len(out)
+    out.extend(struct.pack("<IQHHIIQQQQ", 0x06064B50, 44, 45, 45, 0, 0, entries, entries,
+                           len(directory), offset))
+    out.extend(struct.pack("<IIQI", 0x07064B50, 0, zip64_end, 1))
+    out.extend(struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, 0xFFFF, 0xFFFF, 0xFFFFFFFF,
+                           0xFFFFFFFF, 0))
+    path.write_bytes(bytes(out))
+
+
+def all_bombs(path):
+    """Every part of a workbook filled with white space up to the bound on its size, each
+    declaring its true size: about 8 GB of markup in 8 MB."""
+    def padded(head, tail, size):
+        block = b" " * MiB
+        def pieces():
+            yield head.encode()
+            left = size - len(head.encode()) - len(tail.encode())
+            while left > 0:
+                yield block[:min(left, MiB)]
+                left -= MiB
+            yield tail.encode()
+        return pieces
+    small = 16 * MiB - 1
+    parts = [
+        ("[Content_Types].xml", padded('<Types xmlns="http://schemas.openxmlformats.org/'
+                                       'package/2006/content-types">', "</Types>", small)),
+        ("_rels/.rels", padded(f'<Relationships xmlns="{PKG_REL}"><Relationship Id="rId1" '
+                               f'Type="{REL}/officeDocument" Target="xl/workbook.xml"/>',
+                               "</Relationships>", small)),
+        ("xl/workbook.xml", padded(f'<workbook xmlns="{MAIN}" xmlns:r="{REL}"><sheets><sheet '
+                                   'name="名单" sheetId="1" r:id="rId1"/></sheets>',
+                                   "</workbook>", small)),
+        ("xl/_rels/workbook.xml.rels", padded(
+            f'<Relationships xmlns="{PKG_REL}"><Relationship Id="rId1" Type="{REL}/worksheet" '
+            'Target="worksheets/sheet1.xml"/><Relationship Id="rId2" '
+            f'Type="{REL}/sharedStrings" Target="sharedStrings.xml"/><Relationship Id="rId3" '
+            f'Type="{REL}/styles" Target="styles.xml"/>', "</Relationships>", small)),
+        ("xl/styles.xml", padded(f'<styleSheet xmlns="{MAIN}">', "</styleSheet>", 64 * MiB - 1)),
+        ("xl/sharedStrings.xml", padded(f'<sst xmlns="{MAIN}">', "</sst>", 4 * 1024 * MiB - 1)),
+        ("xl/worksheets/sheet1.xml", padded(f'<worksheet xmlns="{MAIN}"><sheetData>',
+                                            "</sheetData></worksheet>", 4 * 1024 * MiB - 1)),
+    ]
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED, compresslevel=9,
+                         allowZip64=True) as z:
+        for name, pieces in parts:
+            with z.open(name, "w", force_zip64=True) as raw:
+                for piece in pieces():
+                    raw.write(piece)
+
+
 def wide_sample(path):
     # 16,384 columns of 100-character cells in the header and the 100 rows the column choice
     # holds whole.
@@ -132,6 +220,9 @@ CASES = {
     "long_1M_inline.xlsx": lambda p: workbook(
         p, inline_column(f"{i}" + "A" * 200 for i in range(1_048_575))),
     "wide_sample.xlsx": wide_sample,
+    # the zip itself: a central directory of millions of entries, every part a deflate bomb
+    "entries_3M.xlsx": lambda p: many_entries(p, 3_000_000),
+    "all_bombs.xlsx": all_bombs,
 }
 
 

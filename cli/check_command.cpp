@@ -8,11 +8,12 @@
 #include "cli/list_notes.hpp"
 #include "cli/output.hpp"
 #include "cli/replacement_file.hpp"
-#include "core/accounts/load_accounts.hpp"
+#include "core/accounts/load_error.hpp"
 #include "core/app_state.hpp"
 #include "core/check.hpp"
 #include "core/message_text.hpp"
 #include "core/output/clipboard_texts.hpp"
+#include "core/reconcile/leading_zeros.hpp"
 #include "core/reconcile/result_rules.hpp"
 #include "core/utf8_path.hpp"
 
@@ -59,39 +60,47 @@ struct loaded_list {
     std::exception_ptr failure;
 };
 
-loaded_list read_list(const std::filesystem::path& file) {
+loaded_list load_list(const list_request& request) {
     try {
-        return {load_accounts(file), nullptr};
+        return {read_list(request), nullptr};
     } catch (...) {
         return {std::nullopt, std::current_exception()};
     }
 }
 
 // Hands a loaded list to `store` and keeps its notes; on any failure prints "导入", the list's
-// name, "失败：" and the reason.
+// name, "失败：" and the reason, and returns the exit code: 2 for a choice the file does not
+// have, 1 otherwise.
 template <class Store>
-bool take_list(loaded_list loaded, std::string_view list_name, list_notes& notes, Store store) {
+std::optional<int> take_list(loaded_list loaded, const list_request& request,
+                             std::string_view list_name, std::string_view option_prefix,
+                             list_notes& notes, Store store) {
     try {
         if (loaded.failure) std::rethrow_exception(loaded.failure);
-        notes = notes_of(*loaded.list);
+        notes = notes_of(*loaded.list, request.options);
         store(std::move(*loaded.list));
-        return true;
+        return std::nullopt;
+    } catch (const choice_error& e) {
+        return print_usage_error(std::string(list_name) + "：" + e.what());
     } catch (...) {
         print_error_line("导入" + std::string(list_name) + "失败：" + describe_current_exception());
-        return false;
+        print_failure_hints(std::current_exception(), list_name, option_prefix);
+        return 1;
     }
 }
 
 constexpr std::string_view database_name = "数据库号码";
 constexpr std::string_view client_name = "客户提交号码";
+constexpr std::string_view database_option = "--database-";
+constexpr std::string_view client_option = "--client-";
 
 // The result file is one of the lists: writing it would destroy that list. Same file also
 // through another name, a link or a hard link.
 std::optional<std::string_view> list_at(const std::filesystem::path& result,
                                         const check_request& request) {
     std::error_code ec;
-    if (std::filesystem::equivalent(result, request.database, ec)) return database_name;
-    if (std::filesystem::equivalent(result, request.client, ec)) return client_name;
+    if (std::filesystem::equivalent(result, request.database.file, ec)) return database_name;
+    if (std::filesystem::equivalent(result, request.client.file, ec)) return client_name;
     return std::nullopt;
 }
 
@@ -120,12 +129,17 @@ int run_check_command(const check_request& request) {
     // client file is read beside the database file (or after it, when no thread can be had).
     // The database's failure is the one reported when both fail, as when read one by one.
     std::future<loaded_list> client =
-        std::async(std::launch::async | std::launch::deferred, read_list, request.client);
-    if (!take_list(read_list(request.database), database_name, database_notes,
-                   [&](account_list list) { set_database_list(state, std::move(list)); }) ||
-        !take_list(client.get(), client_name, client_notes,
-                   [&](account_list list) { set_client_list(state, std::move(list)); })) {
-        return 1;
+        std::async(std::launch::async | std::launch::deferred, load_list, request.client);
+    if (const auto failed = take_list(load_list(request.database), request.database, database_name,
+                                      database_option, database_notes, [&](account_list list) {
+                                          set_database_list(state, std::move(list));
+                                      })) {
+        return *failed;
+    }
+    if (const auto failed =
+            take_list(client.get(), request.client, client_name, client_option, client_notes,
+                      [&](account_list list) { set_client_list(state, std::move(list)); })) {
+        return *failed;
     }
     try {
         run_check(state);
@@ -141,12 +155,16 @@ int run_check_command(const check_request& request) {
         } else {
             print_text(*state.all_rows, request);
         }
-        print_list_notes(database_notes, database_name);
-        print_list_notes(client_notes, client_name);
+        print_list_notes(database_notes, database_name, database_option);
+        print_list_notes(client_notes, client_name, client_option);
         // Applying such a proposal blindly is where a correction goes wrong.
         print_error_line("有同样接近的其他号码的疑似错误：" +
                          std::to_string(state.all_sources->alternatives.size()) + " 条");
         print_error_line(summary_text(state));
+        if (const std::size_t twins = state.all_sources->zero_twin_ids.size(); twins > 0) {
+            print_error_line(zero_twin_count_text(twins) + "（表格可能去掉了开头的 0，见各行的" +
+                             "说明）");
+        }
     } catch (...) {
         print_error_line("写出结果失败：" + describe_current_exception());
         return 1;

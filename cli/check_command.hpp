@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/list_request.hpp"
 #include "cli/result_file.hpp"
 #include "core/reconcile/status_filter.hpp"
 
@@ -18,8 +19,8 @@ struct result_file {
 };
 
 struct check_request {
-    std::filesystem::path database;
-    std::filesystem::path client;
+    list_request database;
+    list_request client;
     status_filter filter;
     check_output output = check_output::view;
     std::optional<result_file> file;
@@ -27,10 +28,12 @@ struct check_request {
 
 // quillmere-cli check DATABASE CLIENT: loads both lists, runs the check and prints one of the
 // clipboard texts on stdout, or writes the current view to a table file; on stderr the column
-// each table list was read from, then the summary as the last line. A result file that is one
-// of the lists is refused before anything is loaded (exit code 2). Every failure (a load, the
-// check, the output, memory running out) is one message on stderr and nothing on stdout.
-// Returns the exit code.
+// each table list was read from and the hints of its reading, then the summary line, and
+// after it how many missing rows the database holds with other leading zeros, when any do. A
+// result file that is one of the lists is refused before anything is loaded, as is a column,
+// sheet or encoding that a list cannot have or does not have (exit code 2). Every failure (a
+// load, the check, the output, memory running out) is one message on stderr, with a hint when
+// another choice may read the file, and nothing on stdout. Returns the exit code.
 int run_check_command(const check_request& request);
 
 }  // namespace quillmere::cli

@@ -1,20 +1,14 @@
 #pragma once
 
 #include <filesystem>
-#include <string>
-
-#ifdef _WIN32
-#include <csignal>
-#else
-#include <signal.h>
-#endif
 
 namespace quillmere::cli {
 
 // While it lives, an interruption of the program (SIGINT, SIGTERM, and SIGHUP where it exists;
 // Ctrl+C and Ctrl+Break on Windows) first removes one file and then ends the program by the
 // same signal, as it would have ended anyway: an interrupted run leaves no half-written file
-// behind. A signal that was ignored when it began stays ignored. One at a time.
+// behind. A signal that was ignored when it began stays ignored. One at a time. Each system
+// has its own signals and calls (interrupt_cleanup_posix.cpp, interrupt_cleanup_windows.cpp).
 class removal_on_interrupt {
   public:
     // `descriptor` is the file's open descriptor, closed first where an open file cannot be
@@ -31,14 +25,8 @@ class removal_on_interrupt {
     void file_closed();
 
   private:
-#ifdef _WIN32
-    std::wstring path_;
-    using handler = void (*)(int);
-    handler previous_[3]{};
-#else
-    std::string path_;
-    struct sigaction previous_[3]{};
-#endif
+    // In the system's own form, which the handler hands to the system as it is.
+    std::filesystem::path path_;
 };
 
 // While it lives, the signals of removal_on_interrupt wait: one that comes meanwhile takes
@@ -52,9 +40,9 @@ class interrupts_held {
     interrupts_held& operator=(const interrupts_held&) = delete;
 
   private:
-#ifndef _WIN32
-    sigset_t previous_{};
-#endif
+    // Which of the signals this hold stopped, that were let through before it: bit i for the
+    // i-th signal of removal_on_interrupt.
+    unsigned held_here_ = 0;
 };
 
 }  // namespace quillmere::cli

@@ -1,30 +1,13 @@
 #include "cli/replacement_file.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
-#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <random>
-#include <system_error>
 
+#include "cli/result_stages.hpp"
+#include "cli/system_file.hpp"
 #include "cli/write_error.hpp"
 #include "core/utf8_path.hpp"
-
-#ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <io.h>
-#include <share.h>
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace quillmere::cli {
 namespace {
@@ -61,53 +44,26 @@ replacement_file::replacement_file(std::filesystem::path target)
             fail("文件是只读的，不会覆盖它；请换一个文件名，或先取消它的只读属性");
         }
     }
-#ifdef _WIN32
-    // Windows file systems take 255 UTF-16 units in a name. Said before anything is created:
-    // the system's own error for a longer one differs between versions and file systems.
-    if (target_.filename().native().size() > 255)
-        fail(write_failure_reason(std::make_error_code(std::errc::filename_too_long)));
-    for (int attempt = 0;; ++attempt) {
-        temporary_ = random_name_in(folder_);
-        const errno_t error = _wsopen_s(&descriptor_, temporary_.c_str(),
-                                        _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
-                                        _SH_DENYNO, _S_IREAD | _S_IWRITE);
-        if (error == 0) break;
-        descriptor_ = -1;
-        if (error != EEXIST || attempt == 100) fail(write_failure_reason_from_errno(error));
+    check_target(status, ec);
+    {
+        // An interruption between creating the file and arming its removal waits for the latter.
+        const interrupts_held held;
+        for (int attempt = 0;; ++attempt) {
+            temporary_ = random_name_in(folder_);
+            // Private until it is complete when it is to take over a replaced file's permissions.
+            descriptor_ = create_new_file(temporary_, old_.has_value());
+            if (descriptor_ >= 0) break;
+            if (errno != EEXIST || attempt == 100) fail(write_failure_reason_from_errno(errno));
+        }
+        cleanup_.emplace(temporary_, descriptor_);
     }
-#else
-    if (std::filesystem::exists(status)) {
-        // As cp: a file we may not write is not replaced just because its folder lets us.
-        if (access(target_.c_str(), W_OK) != 0) fail(write_failure_reason_from_errno(errno));
-        struct stat old;
-        if (stat(target_.c_str(), &old) != 0) fail(write_failure_reason_from_errno(errno));
-        old_ = old_file{static_cast<unsigned>(old.st_mode & 07777),
-                        static_cast<unsigned>(old.st_uid), static_cast<unsigned>(old.st_gid)};
-    } else if (ec && ec != std::errc::no_such_file_or_directory) {
-        fail(write_failure_reason(ec));
-    }
-    // Private until it is complete; a new file gets what the umask leaves of 0666, as any.
-    const mode_t mode = old_ ? 0600 : 0666;
-    // An interruption between creating the file and arming its removal waits for the latter.
-    const interrupts_held held;
-    for (int attempt = 0;; ++attempt) {
-        temporary_ = random_name_in(folder_);
-        descriptor_ = open(temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (descriptor_ >= 0) break;
-        if (errno != EEXIST || attempt == 100) fail(write_failure_reason_from_errno(errno));
-    }
-#endif
-    cleanup_.emplace(temporary_, descriptor_);
+    result_stage_reached(result_stage::created);
 }
 
 replacement_file::~replacement_file() {
     if (descriptor_ >= 0) {
         cleanup_->file_closed();
-#ifdef _WIN32
-        _close(descriptor_);
-#else
-        close(descriptor_);
-#endif
+        close_file(descriptor_);
     }
     if (!committed_ && temporary_is_ours_) {
         std::error_code ignored;
@@ -124,105 +80,23 @@ void replacement_file::fail(const std::string& reason) const {
 
 void replacement_file::write(std::string_view bytes) {
     while (!bytes.empty()) {
-        const std::size_t piece = std::min(bytes.size(), largest_write);
         errno = 0;
-#ifdef _WIN32
-        const long long written =
-            _write(descriptor_, bytes.data(), static_cast<unsigned int>(piece));
-#else
-        const long long written = ::write(descriptor_, bytes.data(), piece);
-        if (written < 0 && errno == EINTR) continue;
-#endif
+        const std::int64_t written = write_some(descriptor_, bytes.substr(0, largest_write));
         if (written <= 0) throw write_error(write_failure_reason_from_errno(errno));
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
-}
-
-std::uint64_t replacement_file::size() const {
-#ifdef _WIN32
-    struct _stat64 info;
-    if (_fstat64(descriptor_, &info) != 0) {
-        throw write_error(write_failure_reason_from_errno(errno));
-    }
-#else
-    struct stat info;
-    if (fstat(descriptor_, &info) != 0) throw write_error(write_failure_reason_from_errno(errno));
-#endif
-    return static_cast<std::uint64_t>(info.st_size);
-}
-
-std::string replacement_file::name_for_library() const {
-#ifdef __linux__
-    const std::string own_name = "/proc/self/fd/" + std::to_string(descriptor_);
-    std::error_code ec;
-    if (std::filesystem::exists(own_name, ec)) return own_name;
-#endif
-    return library_path(temporary_);
+    result_stage_reached(result_stage::written);
 }
 
 void replacement_file::commit() {
-#ifdef _WIN32
-    if (_commit(descriptor_) != 0) fail(write_failure_reason_from_errno(errno));
-    // An open file cannot be renamed.
-    cleanup_->file_closed();
-    _close(descriptor_);
-    descriptor_ = -1;
-    std::error_code ec;
-    std::filesystem::rename(temporary_, target_, ec);
-    if (ec) fail(write_failure_reason(ec));
-    committed_ = true;
-    cleanup_->forget();
-#else
-    if (fsync(descriptor_) != 0) fail(write_failure_reason_from_errno(errno));
-    keep_old_permissions();
-    const interrupts_held held;
-    // The name must still be the file written: in a folder others may write to, someone
-    // could have put something else there.
-    struct stat written, named;
-    if (fstat(descriptor_, &written) != 0 || lstat(temporary_.c_str(), &named) != 0 ||
-        written.st_dev != named.st_dev || written.st_ino != named.st_ino) {
-        temporary_is_ours_ = false;
-        fail("写入期间临时文件“" + utf8_text(temporary_.filename()) +
-             "”被其他程序替换或删除，结果没有写出");
-    }
-    if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
-        fail(write_failure_reason_from_errno(errno));
-    }
-    committed_ = true;
-    cleanup_->forget();
-#endif
+    result_stage_reached(result_stage::complete);
+    put_in_place();
 }
 
-#ifndef _WIN32
-void replacement_file::keep_old_permissions() {
-    if (!old_) return;
-    mode_t mode = old_->mode & 0777;
-    if (old_->owner != geteuid() || old_->group != getegid()) {
-        if (fchown(descriptor_, old_->owner, old_->group) != 0 &&
-            fchown(descriptor_, static_cast<uid_t>(-1), old_->group) != 0) {
-            // The file will belong to our group, which gets no more than anyone else had.
-            mode = (mode & ~mode_t{070}) | ((mode & 07) << 3);
-        }
-    }
-    if (fchmod(descriptor_, mode) != 0) fail(write_failure_reason_from_errno(errno));
-}
-#endif
-
-std::string library_path(const std::filesystem::path& path) {
-#ifdef _WIN32
-    const std::wstring wide = path.wstring();
-    const DWORD length = GetShortPathNameW(wide.c_str(), nullptr, 0);
-    if (length > 0) {
-        std::wstring short_path(length, L'\0');
-        const DWORD written = GetShortPathNameW(wide.c_str(), short_path.data(), length);
-        short_path.resize(written);
-        if (written > 0 && written < length &&
-            std::all_of(short_path.begin(), short_path.end(), [](wchar_t c) { return c < 0x80; })) {
-            return std::string(short_path.begin(), short_path.end());
-        }
-    }
-#endif
-    return utf8_text(path);
+std::uint64_t replacement_file::size() const {
+    const std::int64_t size = file_size(descriptor_);
+    if (size < 0) throw write_error(write_failure_reason_from_errno(errno));
+    return static_cast<std::uint64_t>(size);
 }
 
 }  // namespace quillmere::cli

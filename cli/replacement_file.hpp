@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "cli/interrupt_cleanup.hpp"
 
@@ -40,11 +41,6 @@ class replacement_file {
     // Size of the temporary file now, as the system sees it.
     std::uint64_t size() const;
 
-    // A name for a library that opens the file itself (in the C library's narrow form, see
-    // library_path): where the system names the open descriptor (/proc/self/fd/N), that name,
-    // which reaches the file created whatever is put at its path; else the temporary path.
-    std::string name_for_library() const;
-
     // The folder the file is written in.
     const std::filesystem::path& folder() const { return folder_; }
 
@@ -56,6 +52,13 @@ class replacement_file {
     void commit();
 
   private:
+    // Checks the target further as this system needs and notes what of an existing one the new
+    // file takes over, before the temporary file is created. Each system has its own, as it has
+    // its own put_in_place (replacement_file_posix.cpp,
+    // replacement_file_windows.cpp).
+    void check_target(const std::filesystem::file_status& status, std::error_code status_error);
+    // What commit does once the file is complete.
+    void put_in_place();
     [[noreturn]] void fail(const std::string& reason) const;
 
     std::filesystem::path target_;
@@ -65,22 +68,15 @@ class replacement_file {
     std::optional<removal_on_interrupt> cleanup_;
     bool committed_ = false;
     bool temporary_is_ours_ = true;  // false once something else was found in its place
-#ifndef _WIN32
-    void keep_old_permissions();
 
-    // What the replaced file had, when there is one.
+    // What the replaced file had, when there is one and the system gives files these (Windows
+    // does not).
     struct old_file {
         unsigned mode = 0;
         unsigned owner = 0;
         unsigned group = 0;
     };
     std::optional<old_file> old_;
-#endif
 };
-
-// A path as libraries that open files through the C library's narrow calls take it: UTF-8 on
-// Linux; on Windows its short (8.3) form when that is plain ASCII, which every code page reads
-// alike, else UTF-8. The path must exist.
-std::string library_path(const std::filesystem::path& path);
 
 }  // namespace quillmere::cli

@@ -1,11 +1,11 @@
 #include "cli/result_file.hpp"
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "cli/write_error.hpp"
+#include "core/file_extension.hpp"
 #include "core/output/result_csv.hpp"
 
 namespace quillmere::cli {
@@ -28,13 +28,9 @@ void write_result_csv(replacement_file& file, const std::vector<result_row>& row
 }  // namespace
 
 std::optional<result_format> result_format_of(const std::filesystem::path& file) {
-    const std::u8string extension = file.extension().u8string();
-    std::string lower(extension.begin(), extension.end());
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    });
-    if (lower == ".xlsx") return result_format::xlsx;
-    if (lower == ".csv") return result_format::csv;
+    const std::string extension = extension_of(file);
+    if (extension == ".xlsx") return result_format::xlsx;
+    if (extension == ".csv") return result_format::csv;
     return std::nullopt;
 }
 

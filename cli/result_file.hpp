@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/replacement_file.hpp"
+#include "cli/zip_writer.hpp"
 #include "core/check_sources.hpp"
 #include "core/reconcile/result_row.hpp"
 
@@ -31,8 +32,10 @@ void write_result_file(replacement_file& file, result_format format,
 void write_result_xlsx(replacement_file& file, const std::vector<result_row>& rows,
                        const check_sources& sources, const std::vector<std::size_t>& view);
 
-// Reads the workbook in `file` back through its descriptor and throws write_error unless it
-// opens and its first worksheet holds `rows` rows.
-void check_written_workbook(const replacement_file& file, std::size_t rows);
+// Reads the workbook in `file` back through descriptors of its own and throws write_error
+// unless it opens, its first worksheet is the one written in `sheet_pieces` (each piece
+// inflated back to its bytes, on every processor) and holds `rows` rows.
+void check_written_workbook(const replacement_file& file, std::size_t rows,
+                            const std::vector<placed_piece>& sheet_pieces);
 
 }  // namespace quillmere::cli

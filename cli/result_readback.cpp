@@ -1,63 +1,25 @@
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "cli/result_file.hpp"
+#include "cli/sheet_readback.hpp"
+#include "cli/system_file.hpp"
 #include "cli/write_error.hpp"
 #include "core/accounts/load_error.hpp"
 #include "core/accounts/xlsx/workbook_layout.hpp"
-#include "core/accounts/xlsx/workbook_limits.hpp"
 #include "core/accounts/xlsx/workbook_problem.hpp"
 #include "core/accounts/xlsx/workbook_zip.hpp"
-
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace quillmere::cli {
 namespace {
 
-// Counts the rows of a sheet from its bytes. The writer escapes every "<" inside a text, so
-// "<row" followed by a space, "/" or ">" starts a row element and nothing else; counting them
-// costs a fraction of a full XML parse, and the inflating reader still checks the part's
-// checksum and length.
-class row_counter {
-  public:
-    void feed(std::string_view bytes) {
-        for (const char c : bytes) {
-            if (matched_ == pattern.size()) {
-                rows += c == ' ' || c == '/' || c == '>';
-                matched_ = 0;
-            }
-            if (c == pattern[matched_]) {
-                ++matched_;
-            } else {
-                matched_ = c == pattern[0] ? 1 : 0;
-            }
-        }
-    }
-    std::size_t rows = 0;
-
-  private:
-    static constexpr std::string_view pattern = "<row";
-    std::size_t matched_ = 0;
-};
-
 // The file open for reading through a descriptor of its own, so that reading leaves the
 // writer's untouched.
 std::FILE* reopen_for_reading(int descriptor) {
-#ifdef _WIN32
-    const int copy = _dup(descriptor);
-    std::FILE* file = copy >= 0 ? _fdopen(copy, "rb") : nullptr;
-    if (file == nullptr && copy >= 0) _close(copy);
-#else
-    const int copy = dup(descriptor);
-    std::FILE* file = copy >= 0 ? fdopen(copy, "rb") : nullptr;
-    if (file == nullptr && copy >= 0) close(copy);
-#endif
+    std::FILE* file = open_reading_copy(descriptor);
     if (file == nullptr) throw write_error(write_failure_reason_from_errno(errno));
     return file;
 }
@@ -69,25 +31,27 @@ std::FILE* reopen_for_reading(int descriptor) {
 
 }  // namespace
 
-void check_written_workbook(const replacement_file& file, std::size_t rows) {
-    row_counter counter;
+void check_written_workbook(const replacement_file& file, std::size_t rows,
+                            const std::vector<placed_piece>& sheet_pieces) {
+    std::string failure;
+    std::size_t found = 0;
     try {
         const auto zip =
             xlsx::workbook_zip::open_handle(reopen_for_reading(file.descriptor()), file.size());
         const xlsx::workbook_layout layout = xlsx::find_workbook_layout(zip);
-        xlsx::part_reader sheet = zip.open(layout.sheet_part, xlsx::max_sheet_part_bytes);
-        std::string buffer(256 * 1024, '\0');
-        while (const std::size_t got = sheet.read(buffer.data(), buffer.size())) {
-            counter.feed(std::string_view(buffer.data(), got));
-        }
+        std::uint64_t size = 0;
+        for (const placed_piece& piece : sheet_pieces) size += piece.size;
+        if (zip.declared_size(layout.sheet_part) != size) incomplete("工作表的大小与写出的不符");
+        found = rows_read_back(reopen_for_reading(file.descriptor()), sheet_pieces, failure);
     } catch (const xlsx::workbook_problem& e) {
         incomplete(e.what());
     } catch (const load_error& e) {
         incomplete(e.what());
     }
-    if (counter.rows != rows) {
-        incomplete("工作表有 " + std::to_string(counter.rows) + " 行，应有 " +
-                   std::to_string(rows) + " 行");
+    if (!failure.empty()) incomplete(failure);
+    if (found != rows) {
+        incomplete("工作表有 " + std::to_string(found) + " 行，应有 " + std::to_string(rows) +
+                   " 行");
     }
 }
 

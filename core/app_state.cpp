@@ -18,6 +18,7 @@ void set_database_list(app_state& state, account_list list) {
     // Only the client's counts are shown: the database's would hold memory for nothing.
     auto origins = std::make_shared<account_origins>();
     origins->first_lines = std::move(list.accounts.origins.first_lines);
+    origins->pasted = list.accounts.origins.pasted;
     state.database_accounts = std::move(static_cast<packed_accounts&>(list.accounts));
     state.database_set = std::move(set);
     state.database_raw_count = list.raw_count;

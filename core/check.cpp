@@ -1,8 +1,9 @@
 #include "core/check.hpp"
 
-#include <memory>
+#include <utility>
 
 #include "core/reconcile/classify.hpp"
+#include "core/reconcile/leading_zeros.hpp"
 #include "core/reconcile/result_rules.hpp"
 
 namespace quillmere {
@@ -17,16 +18,17 @@ check_outcome check_lists(const app_state& state, std::size_t threads) {
     outcome.rows = check_accounts(state.database_accounts, state.database_set,
                                   state.client_accounts, threads, &details);
     outcome.sources = find_check_sources(state, std::move(details));
+    for (const zero_twin& twin :
+         find_zero_twins(state.database_accounts, state.database_set, outcome.rows)) {
+        outcome.sources.zero_twin_ids.push_back(twin.id);
+        outcome.sources.zero_twin_texts.push_back(state.database_accounts[twin.position]);
+    }
     return outcome;
 }
 
 void run_check(app_state& state, std::size_t threads) {
     check_outcome outcome = check_lists(state, threads);
-    // Everything that can fail comes before the state is touched.
-    auto rows = std::make_shared<std::vector<result_row>>(std::move(outcome.rows));
-    auto sources = std::make_shared<const check_sources>(std::move(outcome.sources));
-    state.all_rows = std::move(rows);
-    state.all_sources = std::move(sources);
+    set_check_rows(state, std::move(outcome.rows), std::move(outcome.sources));
 }
 
 std::string summary_text(const app_state& state) {

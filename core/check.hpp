@@ -30,8 +30,8 @@ check_outcome check_lists(const app_state& state, std::size_t threads = 0);
 // near alternatives, from what check_accounts found out beside the rows.
 check_sources find_check_sources(const app_state& state, check_details details);
 
-// Replaces state.all_rows and state.all_sources with check_lists. When the check throws, the
-// earlier rows stay, and so does every correction in them.
+// Replaces the rows of `state` with those of check_lists, through set_check_rows. When the
+// check throws, the earlier rows stay, and so does every correction in them.
 void run_check(app_state& state, std::size_t threads = 0);
 
 // "数据库唯一号码：2    客户唯一号码：3    正确：1    疑似错误：1    数据库无此账户：1"

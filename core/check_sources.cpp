@@ -28,6 +28,12 @@ row_source source_of(const check_sources& sources, std::size_t id) {
         sources.database_positions[id] != check_details::no_account) {
         source.database_line = sources.database_origins->first_line(sources.database_positions[id]);
     }
+    const auto twin =
+        std::lower_bound(sources.zero_twin_ids.begin(), sources.zero_twin_ids.end(), id);
+    if (twin != sources.zero_twin_ids.end() && *twin == id) {
+        source.zero_twin =
+            sources.zero_twin_texts[static_cast<std::size_t>(twin - sources.zero_twin_ids.begin())];
+    }
     if (const row_alternatives* found = find_alternatives(sources, id)) {
         source.alternative_count = found->count;
         for (std::uint32_t i = 0; i < found->listed; ++i) {

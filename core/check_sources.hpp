@@ -35,6 +35,10 @@ struct check_sources {
     std::vector<std::uint32_t> database_positions;
     std::vector<row_alternatives> alternatives;  // by id
     packed_accounts alternative_texts;
+    // Missing rows whose account the database holds with other leading zeros (find_zero_twins),
+    // by id, and that database account of each, in the same order.
+    std::vector<std::uint32_t> zero_twin_ids;
+    packed_accounts zero_twin_texts;
 };
 
 // What one row's sources say; 0 stands for unknown or none. The texts are views into the
@@ -45,6 +49,7 @@ struct row_source {
     std::uint32_t database_line = 0;
     std::uint32_t alternative_count = 0;         // other database accounts as near
     std::vector<std::string_view> alternatives;  // the first of them, in database order
+    std::string_view zero_twin;  // the database's form with other leading zeros, or empty
 };
 
 row_source source_of(const check_sources& sources, std::size_t id);

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <exception>
 #include <new>
+#include <stdexcept>
+#include <system_error>
 
 namespace quillmere {
 namespace {
@@ -12,6 +14,13 @@ void append_hex_escape(std::string& out, const char* prefix, std::uint32_t value
     out += prefix;
     for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4)
         out.push_back(hex[(value >> shift) & 0xF]);
+}
+
+// The system's own text would be English: its number at least lets support look it up.
+std::string system_failure_text(std::error_code error) {
+    if (error == std::errc::not_enough_memory) return "内存不足";
+    if (error == std::errc::resource_unavailable_try_again) return "系统资源暂时不足，请稍后重试";
+    return "系统错误（错误码 " + std::to_string(error.value()) + "）";
 }
 
 }  // namespace
@@ -61,11 +70,39 @@ std::string escape_control_characters(std::string_view text) {
     return out;
 }
 
+const char* engine_fault_text(engine_fault fault) {
+    switch (fault) {
+        case engine_fault::database_too_long:
+            return "数据库号码超过 4294967294 条，超出了核对的上限";
+        case engine_fault::client_too_long:
+            return "客户提交号码超过 4294967294 条，超出了核对的上限";
+        case engine_fault::list_too_long:
+            return "名单中不同的号码超过 1610612736 条，超出了去重的上限";
+        case engine_fault::index_too_large:
+            return "号码太多，查找相近号码的索引超过 4294967295 项，超出了核对的上限";
+        case engine_fault::texts_too_long:
+            return "号码的总长度超过 4 GB，超出了程序的上限";
+        case engine_fault::normalization_missing:
+            return "缺少 ICU 的 NFKC 数据，无法清洗号码：程序安装不完整，请重新安装";
+    }
+    return "程序内部错误";
+}
+
+const char* engine_error::what() const noexcept { return engine_fault_text(fault_); }
+
 std::string describe_current_exception() {
     try {
         throw;
     } catch (const std::bad_alloc&) {
         return "内存不足";
+    } catch (const std::length_error&) {
+        // A standard container asked to grow past the most it can hold.
+        return "内存不足";
+    } catch (const std::system_error& e) {
+        return system_failure_text(e.code());
+    } catch (const std::logic_error&) {
+        // Only a precondition of the program's own code, never the input, throws one.
+        return "程序内部错误";
     } catch (const std::exception& e) {
         return e.what();
     } catch (...) {

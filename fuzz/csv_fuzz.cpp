@@ -6,6 +6,7 @@
 
 #include "core/accounts/csv_reader.hpp"
 #include "core/accounts/load_error.hpp"
+#include "core/accounts/pasted_list.hpp"
 
 namespace {
 
@@ -37,6 +38,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     try {
         const auto list = quillmere::read_csv_list(bytes, "fuzz.csv");
+        if (list.accounts.size() > list.raw_count) __builtin_trap();
+    } catch (const quillmere::load_error&) {
+    }
+    // The same text pasted, its commas turned into the tabs of copied cells.
+    std::string pasted(bytes);
+    for (char& c : pasted) {
+        if (c == ',') c = '\t';
+    }
+    try {
+        const auto list = quillmere::read_pasted_list(pasted);
         if (list.accounts.size() > list.raw_count) __builtin_trap();
     } catch (const quillmere::load_error&) {
     }

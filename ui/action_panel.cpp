@@ -1,16 +1,20 @@
 #include "ui/action_panel.hpp"
 
+#include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStringList>
 #include <QTextDocument>
+#include <QUndoStack>
 #include <QVBoxLayout>
 #include <array>
 
-#include "ui/guarded.hpp"
 #include "ui/look.hpp"
 #include "ui/result_actions.hpp"
+#include "ui/result_window.hpp"
 
 namespace quillmere::ui {
 namespace {
@@ -20,7 +24,7 @@ const QColor preview_blue(QStringLiteral("#0b5ed7"));
 struct action_button {
     const char* name;
     const char16_t* text;
-    void (*run)(ui_state&);
+    void (*run)(result_window&);
 };
 
 constexpr std::array<action_button, 6> action_buttons{{
@@ -77,29 +81,90 @@ QLabel* new_row_source_line() {
     return line;
 }
 
-QPlainTextEdit* new_help_box() {
-    auto* help = new QPlainTextEdit;
-    help->setObjectName(QStringLiteral("help_box"));
-    help->setFont(arial(10));
-    help->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    help->setWordWrapMode(QTextOption::WordWrap);
-    set_text_colour(*help, QColor(QStringLiteral("#333")));
-    set_base_colour(*help, QColor(QStringLiteral("#f8f9fa")));
-    const QSize size = text_units(help->font(), 34, 12);
-    const int frame =
-        2 * help->frameWidth() + 2 * static_cast<int>(help->document()->documentMargin());
-    help->setFixedHeight(size.height() + frame);
-    help->setPlainText(help_lines.join(QLatin1Char('\n')));
-    help->setReadOnly(true);
-    return help;
+// The help text, twelve lines high where the panel has room; in a short window it gives way,
+// down to four lines, and scrolls. It asks for no more than those four: the scroll area around
+// the panel takes the height the panel asks for as the least it must show, since the panel's
+// wrapped lines make it ask for a height that follows its width.
+class help_box final : public QPlainTextEdit {
+  public:
+    help_box() {
+        setObjectName(QStringLiteral("help_box"));
+        setFont(arial(10));
+        setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        setWordWrapMode(QTextOption::WordWrap);
+        set_text_colour(*this, QColor(QStringLiteral("#333")));
+        set_base_colour(*this, QColor(QStringLiteral("#f8f9fa")));
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+        setMaximumHeight(height_of(12));
+        setPlainText(help_lines.join(QLatin1Char('\n')));
+        setReadOnly(true);
+    }
+
+    QSize sizeHint() const override { return {text_units(font(), 34, 1).width(), height_of(4)}; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+  private:
+    int height_of(int lines) const {
+        const int frame = 2 * frameWidth() + 2 * static_cast<int>(document()->documentMargin());
+        return text_units(font(), 1, lines).height() + frame;
+    }
+};
+
+QPushButton* new_action_button(const char* name, const QString& text) {
+    auto* button = new QPushButton(text);
+    button->setObjectName(QLatin1String(name));
+    set_button_size(*button, 20, 2);
+    return button;
+}
+
+// 撤销 and 重做 side by side, as wide together as an action button and one line high, enabled
+// while there is a step to take back or make again, which their tooltips name.
+QHBoxLayout* undo_row(result_window& window, int width) {
+    constexpr int gap = 8;
+    auto* row = new QHBoxLayout;
+    row->setSpacing(gap);
+    row->addStretch(1);
+    QUndoStack& steps = window.steps();
+    struct direction {
+        const char* name;
+        QString text;
+        QKeySequence keys;
+        bool (QUndoStack::*possible)() const;
+        QString (QUndoStack::*step)() const;
+        void (QUndoStack::*take)();
+    };
+    for (const direction& d :
+         {direction{"undo_button", QStringLiteral("撤销"), QKeySequence(Qt::CTRL | Qt::Key_Z),
+                    &QUndoStack::canUndo, &QUndoStack::undoText, &QUndoStack::undo},
+          direction{"redo_button", QStringLiteral("重做"), QKeySequence(Qt::CTRL | Qt::Key_Y),
+                    &QUndoStack::canRedo, &QUndoStack::redoText, &QUndoStack::redo}}) {
+        auto* button = new QPushButton(d.text);
+        button->setObjectName(QLatin1String(d.name));
+        set_button_size(*button, 1, 1);
+        button->setFixedWidth((width - gap) / 2);
+        const auto show_state = [button, &steps, d] {
+            const bool possible = (steps.*d.possible)();
+            button->setEnabled(possible);
+            button->setToolTip(possible ? QStringLiteral("%1：%2（%3）")
+                                              .arg(d.text, (steps.*d.step)(),
+                                                   d.keys.toString(QKeySequence::NativeText))
+                                        : QString());
+        };
+        show_state();
+        QObject::connect(&steps, &QUndoStack::indexChanged, button, show_state);
+        QObject::connect(button, &QPushButton::clicked, &window, [&window, &steps, take = d.take] {
+            window.run_action([&steps, take] { (steps.*take)(); });
+        });
+        row->addWidget(button);
+    }
+    row->addStretch(1);
+    return row;
 }
 
 }  // namespace
 
-action_panel build_action_panel(ui_state& ui) {
+action_panel build_action_panel(result_window& window) {
     auto* panel = new QWidget;
-    panel->setObjectName(QStringLiteral("action_panel"));
-    panel->setFixedWidth(320);
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -107,16 +172,19 @@ action_panel build_action_panel(ui_state& ui) {
     layout->addWidget(new_label(QStringLiteral("操作区"), arial(13, true)), 0, Qt::AlignHCenter);
     layout->addSpacing(12);
 
+    int button_width = 0;
     for (const action_button& action : action_buttons) {
-        auto* button = new QPushButton(QString::fromUtf16(action.text));
-        button->setObjectName(QLatin1String(action.name));
-        set_button_size(*button, 20, 2);
-        QObject::connect(button, &QPushButton::clicked,
-                         [&ui, run = action.run] { run_result_action(ui, [&] { run(ui); }); });
+        QPushButton* button = new_action_button(action.name, QString::fromUtf16(action.text));
+        button_width = button->width();
+        QObject::connect(button, &QPushButton::clicked, &window, [&window, run = action.run] {
+            window.run_action([&window, run] { run(window); });
+        });
         layout->addSpacing(6);
         layout->addWidget(button, 0, Qt::AlignHCenter);
         layout->addSpacing(6);
     }
+    layout->addSpacing(6);
+    layout->addLayout(undo_row(window, button_width));
 
     layout->addSpacing(18);
     QLabel* preview_title = new_label(QStringLiteral("数据库号码预览"), arial(12, true));
@@ -141,9 +209,17 @@ action_panel build_action_panel(ui_state& ui) {
     layout->addWidget(row_source, 0, Qt::AlignLeft);
 
     layout->addSpacing(6);
-    layout->addWidget(new_help_box());
-    layout->addStretch(1);
-    return {panel, preview, row_source};
+    layout->addWidget(new help_box, 1);
+    layout->addStretch(0);
+
+    auto* scrolling = new QScrollArea;
+    scrolling->setObjectName(QStringLiteral("action_panel"));
+    scrolling->setFrameShape(QFrame::NoFrame);
+    scrolling->setWidgetResizable(true);
+    scrolling->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrolling->setFixedWidth(320);
+    scrolling->setWidget(panel);
+    return {scrolling, preview, row_source};
 }
 
 }  // namespace quillmere::ui

@@ -50,7 +50,12 @@ void check_ahead::start(const app_state& state) {
     changed_.notify_all();
 }
 
-std::optional<check_outcome> check_ahead::take(const app_state& state) {
+check_outcome check_ahead::take_check(const app_state& state) {
+    if (std::optional<check_outcome> made = take_made(state)) return std::move(*made);
+    return check_lists(state);
+}
+
+std::optional<check_outcome> check_ahead::take_made(const app_state& state) {
     std::unique_lock lock(mutex_);
     // The copy is found once; from there on it is followed by its address, which stays while
     // this thread, the only one that asks for checks, waits here.
@@ -63,10 +68,11 @@ std::optional<check_outcome> check_ahead::take(const app_state& state) {
     }
     if (lists == nullptr) return std::nullopt;
     changed_.wait(lock, [&] { return asked_.get() != lists && checking_.get() != lists; });
-    if (checked_.get() != lists || !outcome_) return std::nullopt;
-    std::optional<check_outcome> outcome = std::move(outcome_);
-    outcome_.reset();
+    if (checked_.get() != lists) return std::nullopt;
+    std::optional<check_outcome> outcome = std::exchange(outcome_, std::nullopt);
+    const std::exception_ptr failure = std::exchange(failure_, nullptr);
     checked_.reset();
+    if (failure) std::rethrow_exception(failure);
     return outcome;
 }
 
@@ -79,16 +85,19 @@ void check_ahead::work() {
         calling_off_ = false;
         lock.unlock();
         std::optional<check_outcome> outcome;
+        std::exception_ptr failure;
         try {
             const cancel_scope abandonable(&calling_off_);
             outcome = check_lists(*checking_);
+        } catch (const work_cancelled&) {
+            // Nobody wanted it any more; a press that still does checks its lists itself.
         } catch (...) {
-            // Called off, or not the operator's failure yet: the press checks again and
-            // reports its own.
+            failure = std::current_exception();
         }
         lock.lock();
         checked_ = std::move(checking_);
         outcome_ = std::move(outcome);
+        failure_ = std::move(failure);
         changed_.notify_all();
     }
 }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -14,12 +15,13 @@ namespace quillmere::ui {
 
 // Checks the two lists in the background as soon as both are imported: the operator takes a
 // second or more to close the import's box and press 开始核对, and the press then finds the
-// rows made or on the way. Nothing of it shows: it works on its own copy of the lists and never
-// touches the state, and a check ahead that failed, or that was made for lists other than those
-// of the press, is dropped; the press then checks as it always did, failures and all. A check
-// under way when newer lists are asked for is called off: nobody can want it any more, and the
-// press after the next import would wait for it first. Checks are asked for and taken from one
-// thread, the windows'.
+// rows made or on the way. It works on its own copy of the lists and never touches the state.
+// The press takes the check of its lists from here whether or not it was made ahead: a check
+// made for other lists is dropped and the press's lists are checked then, and a check ahead
+// that failed fails the press, which reports it, without running again. A check under way when
+// newer lists are asked for is called off: nobody can want it any more, and the press after the
+// next import would wait for it first. Checks are asked for and taken from one thread, the
+// windows'.
 class check_ahead {
   public:
     check_ahead() = default;
@@ -34,12 +36,15 @@ class check_ahead {
     // checked ahead.
     void start(const app_state& state);
 
-    // The outcome of the check ahead of exactly the lists of `state`, waiting for it while it is
-    // under way or asked for; nothing when there is none or it failed. Each outcome is given
-    // once.
-    std::optional<check_outcome> take(const app_state& state);
+    // The check of exactly the lists of `state`: the one made ahead of them, waited for while it
+    // is under way or asked for, and thrown as it failed; or, when none was made ahead of them
+    // (or it was called off), made now on this thread. Each check made ahead is given once.
+    check_outcome take_check(const app_state& state);
 
   private:
+    // The check made ahead of exactly these lists, thrown as it failed; nothing when there is
+    // none, or it was called off.
+    std::optional<check_outcome> take_made(const app_state& state);
     void work();
 
     std::mutex mutex_;
@@ -48,6 +53,7 @@ class check_ahead {
     std::unique_ptr<const app_state> checking_;  // the lists under check
     std::unique_ptr<const app_state> checked_;   // the lists of the last check done
     std::optional<check_outcome> outcome_;       // its outcome, when it did not fail
+    std::exception_ptr failure_;                 // what it failed with, unless it was called off
     bool stopping_ = false;
     std::atomic<bool> calling_off_{false};  // the check under way is no longer wanted
     std::thread worker_;                    // started by the first check asked for

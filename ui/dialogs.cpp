@@ -31,4 +31,23 @@ std::optional<QString> qt_dialogs::ask_text(QWidget* parent, const QString& titl
     return text;
 }
 
+std::unique_ptr<QMenu> item_menu(QWidget* anchor, const QStringList& items, int current) {
+    auto menu = std::make_unique<QMenu>(anchor);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        QAction* item = menu->addAction(items[i]);
+        item->setData(static_cast<int>(i));
+        item->setCheckable(true);
+        item->setChecked(i == current);
+    }
+    return menu;
+}
+
+std::optional<int> qt_dialogs::choose_item(QWidget* anchor, QPoint at, const QStringList& items,
+                                           int current) {
+    const auto menu = item_menu(anchor, items, current);
+    const QAction* chosen = menu->exec(at);
+    if (chosen == nullptr) return std::nullopt;
+    return chosen->data().toInt();
+}
+
 }  // namespace quillmere::ui

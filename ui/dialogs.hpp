@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QMenu>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 namespace quillmere::ui {
@@ -23,7 +26,16 @@ class dialogs {
     // The confirmed text (possibly empty), or nothing when the operator cancels.
     virtual std::optional<QString> ask_text(QWidget* parent, const QString& title,
                                             const QString& prompt, const QString& initial) = 0;
+
+    // One of `items` picked from a menu of `anchor` that opens at `at` (global coordinates), its
+    // position, or nothing when the operator closes the menu. Item `current` is shown ticked.
+    virtual std::optional<int> choose_item(QWidget* anchor, QPoint at, const QStringList& items,
+                                           int current) = 0;
 };
+
+// The menu that choose_item opens: one checkable item a choice, holding its position, item
+// `current` ticked.
+std::unique_ptr<QMenu> item_menu(QWidget* anchor, const QStringList& items, int current);
 
 // The real Qt dialogs.
 class qt_dialogs final : public dialogs {
@@ -34,6 +46,8 @@ class qt_dialogs final : public dialogs {
     void show_error(QWidget* parent, const QString& title, const QString& text) override;
     std::optional<QString> ask_text(QWidget* parent, const QString& title, const QString& prompt,
                                     const QString& initial) override;
+    std::optional<int> choose_item(QWidget* anchor, QPoint at, const QStringList& items,
+                                   int current) override;
 };
 
 }  // namespace quillmere::ui

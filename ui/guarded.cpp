@@ -5,8 +5,8 @@
 
 namespace quillmere::ui {
 
-void show_current_exception(ui_state& ui, QWidget* parent, const QString& prefix) {
-    ui.ask.show_error(
+void show_current_exception(dialogs& ask, QWidget* parent, const QString& prefix) {
+    ask.show_error(
         parent, QStringLiteral("错误"),
         prefix + QString::fromStdString(escape_control_characters(describe_current_exception())));
 }

@@ -6,80 +6,22 @@
 #include <QSpacerItem>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <string>
 
-#include "core/accounts/load_accounts.hpp"
-#include "core/utf8_path.hpp"
 #include "ui/brand.hpp"
-#include "ui/column_note.hpp"
 #include "ui/dialogs.hpp"
 #include "ui/file_drop_target.hpp"
-#include "ui/guarded.hpp"
 #include "ui/link_label.hpp"
+#include "ui/list_import.hpp"
 #include "ui/look.hpp"
+#include "ui/paste_key.hpp"
 #include "ui/result_window.hpp"
-#include "ui/wait_cursor.hpp"
+#include "ui/screen_fit.hpp"
 
 namespace quillmere::ui {
 namespace {
 
 const QString list_file_filters = QStringLiteral(
     "支持文件 (*.txt *.csv *.xlsx *.xls);;Text (*.txt);;CSV (*.csv);;Excel (*.xlsx *.xls)");
-
-// What differs between the two imports.
-struct list_side {
-    QString name;  // "数据库号码" or "客户提交号码": every text of the import is built on it
-    const char* button_name;
-    const char* label_name;
-    const char* column_label_name;
-    QPointer<QLabel> ui_state::*label;
-    QPointer<QLabel> ui_state::*column_label;
-    void (*store)(app_state&, account_list);
-};
-
-const list_side database_side{QStringLiteral("数据库号码"),
-                              "import_database_button",
-                              "database_count_label",
-                              "database_column_label",
-                              &ui_state::database_count_label,
-                              &ui_state::database_column_label,
-                              &set_database_list};
-const list_side client_side{QStringLiteral("客户提交号码"),
-                            "import_client_button",
-                            "client_count_label",
-                            "client_column_label",
-                            &ui_state::client_count_label,
-                            &ui_state::client_column_label,
-                            &set_client_list};
-
-// Loads `file` as that side's list, stores it and reports the counts. Anything that fails on
-// the way, storing included, keeps the earlier list, labels and all.
-void import_file(ui_state& ui, const list_side& side, const QString& file) {
-    run_guarded(ui, ui.main_window, QStringLiteral("导入%1失败：").arg(side.name), [&] {
-        QString raw;
-        QString unique;
-        QString note;
-        {
-            const wait_cursor waiting;
-            account_list list = load_accounts(path_from_utf8(file.toStdString()));
-            raw = QString::number(list.raw_count);
-            unique = QString::number(list.accounts.size());
-            note = column_note(list);
-            side.store(ui.state, std::move(list));
-            if (!ui.state.database_accounts.empty() && !ui.state.client_accounts.empty()) {
-                ui.ahead.start(ui.state);
-            }
-        }
-        (ui.*side.label)
-            ->setText(QStringLiteral("%1：原始 %2 条 / 去重后 %3 条").arg(side.name, raw, unique));
-        QLabel* column = ui.*side.column_label;
-        column->setText(note);
-        column->setVisible(!note.isEmpty());
-        ui.ask.show_information(
-            ui.main_window, QStringLiteral("成功"),
-            QStringLiteral("%1导入成功。\n原始：%2 条\n去重后：%3 条").arg(side.name, raw, unique));
-    });
-}
 
 void import_list(ui_state& ui, const list_side& side) {
     const QString file = ui.ask.choose_file(
@@ -88,17 +30,18 @@ void import_list(ui_state& ui, const list_side& side) {
     import_file(ui, side, file);
 }
 
-// The grey line under a count label that names the column a table's accounts came from.
-QLabel* add_column_line(QVBoxLayout& layout, const char* name) {
-    auto* line = new QLabel;
-    line->setObjectName(QLatin1String(name));
-    line->setFont(arial(9));
-    line->setTextFormat(Qt::RichText);
-    line->setWordWrap(true);
-    line->setAlignment(Qt::AlignHCenter);
-    line->hide();
+// The line under a count label that names the column and sheet a table's accounts came from,
+// with the others to choose from.
+void add_choice_line(QVBoxLayout& layout, ui_state& ui, const list_side& side) {
+    auto* line = new list_choice_line(side.role);
     layout.addWidget(line);
-    return line;
+    ui.*side.choices = line;
+    QObject::connect(line->column_button(), &QPushButton::clicked,
+                     [&ui, &side] { choose_column(ui, side); });
+    QObject::connect(line->sheet_button(), &QPushButton::clicked,
+                     [&ui, &side] { choose_sheet(ui, side); });
+    QObject::connect(line->gb18030_button(), &QPushButton::clicked,
+                     [&ui, &side] { read_as_gb18030(ui, side); });
 }
 
 // Both the import button and its count label take a dropped file for that side.
@@ -118,35 +61,60 @@ QLabel* add_label(QVBoxLayout& layout, const QString& text, const QFont& font) {
 }
 
 // A gap of `height` pixels between lines. It gives way only when the window is too short for
-// everything at its full height (the smallest window with both column lines shown): without that
+// everything at its full height (the smallest window with both choice lines shown): without that
 // the layout would cut into the lines of text instead.
 void add_gap(QVBoxLayout& layout, int height) {
     layout.addSpacerItem(new QSpacerItem(0, height, QSizePolicy::Minimum, QSizePolicy::Preferred));
 }
 
-QPushButton* add_wide_button(QVBoxLayout& layout, const char* name, const QString& text,
-                             int margin) {
+QPushButton* wide_button(const char* name, const QString& text) {
     auto* button = new QPushButton(text);
     button->setObjectName(QLatin1String(name));
     set_button_size(*button, 32, 2);
+    return button;
+}
+
+QPushButton* add_wide_button(QVBoxLayout& layout, const char* name, const QString& text,
+                             int margin) {
+    QPushButton* button = wide_button(name, text);
     add_gap(layout, margin);
     layout.addWidget(button, 0, Qt::AlignHCenter);
     add_gap(layout, margin);
     return button;
 }
 
-// One side's import button with `margin` pixels above and below it, its count label and the
-// column line under that, recorded in `ui`. A click on the button, or a file dropped on it or
-// on the label, imports that side.
+// One side's import button with `margin` pixels above and below it and its paste button beside
+// it (the import button stays in the middle), its count label and the choice line under that,
+// recorded in `ui`. A click on the import button, or a file dropped on it or on the label,
+// imports that side; the paste button, or Ctrl+V on the import button, takes the clipboard.
 void add_import(QVBoxLayout& layout, ui_state& ui, const list_side& side, int margin) {
+    const QByteArray role = side.role.toLatin1();
     QPushButton* button =
-        add_wide_button(layout, side.button_name, QStringLiteral("导入") + side.name, margin);
+        wide_button(("import_" + role + "_button").constData(), QStringLiteral("导入") + side.name);
+    auto* paste = new QPushButton(QStringLiteral("粘贴"));
+    paste->setObjectName(QString::fromLatin1("paste_" + role + "_button"));
+    paste->setToolTip(
+        QStringLiteral("从剪贴板粘贴%1（复制的一列号码，或带表头的一片单元格）").arg(side.name));
+    set_button_size(*paste, 4, 2);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(6);
+    row->addStretch(1);
+    row->addSpacing(paste->width() + row->spacing());
+    row->addWidget(button);
+    row->addWidget(paste);
+    row->addStretch(1);
+    add_gap(layout, margin);
+    layout.addLayout(row);
+    add_gap(layout, margin);
+
     QLabel* count = add_label(layout, side.name + QStringLiteral("：未导入"), arial(11));
-    count->setObjectName(QLatin1String(side.label_name));
+    count->setObjectName(QString::fromLatin1(role + "_count_label"));
     ui.*side.label = count;
-    ui.*side.column_label = add_column_line(layout, side.column_label_name);
+    add_choice_line(layout, ui, side);
     accept_dropped_files(ui, side, *button, *count);
     QObject::connect(button, &QPushButton::clicked, [&ui, &side] { import_list(ui, side); });
+    QObject::connect(paste, &QPushButton::clicked, [&ui, &side] { paste_list(ui, side); });
+    on_paste_key(*button, [&ui, &side] { paste_list(ui, side); });
 }
 
 // The two-line explanation and the homepage link below it.
@@ -189,8 +157,6 @@ std::unique_ptr<QWidget> build_main_window(ui_state& ui) {
     auto main_window = std::make_unique<QWidget>();
     main_window->setObjectName(QStringLiteral("main_window"));
     main_window->setWindowTitle(main_window_title);
-    main_window->resize(760, 560);
-    main_window->setMinimumSize(720, 520);
 
     auto* layout = new QVBoxLayout(main_window.get());
     layout->setContentsMargins(20, 10, 20, 10);
@@ -217,6 +183,7 @@ std::unique_ptr<QWidget> build_main_window(ui_state& ui) {
     footer->setAlignment(Qt::AlignHCenter);
     layout->addWidget(footer);
     add_gap(*layout, 8);
+    fit_to_screen(*main_window, {QSize(760, 560), QSize(720, 520)});
 
     ui.main_window = main_window.get();
     QObject::connect(start_button, &QPushButton::clicked, [&ui] { start_check(ui); });

@@ -5,8 +5,9 @@
 namespace quillmere::ui {
 
 // Paints an account cell that carries account_marks with its marked characters in red bold and
-// a red bar where a character is missing; background, selection and focus as any cell. A cell
-// without marks, or too narrow for its whole text, is painted as usual.
+// a red bar where a character is missing; background, selection and focus as any cell, and on
+// the selection each mark on a patch of the row's own colour. A cell without marks, or too
+// narrow for its whole text, is painted as usual.
 class marked_account_delegate final : public QStyledItemDelegate {
     Q_OBJECT
 

@@ -13,6 +13,7 @@
 #include <functional>
 #include <numeric>
 #include <string_view>
+#include <utility>
 
 #include "core/reconcile/difference_marks.hpp"
 #include "core/reconcile/texts.hpp"
@@ -71,6 +72,8 @@ QVariant marks_of(const result_row& row, int column) {
 
 // The 建议说明 column, where a proposal with equally near alternatives is marked.
 constexpr int note_column = 4;
+// The 最终修正号码 column, the only one that changes.
+constexpr int final_column = 5;
 
 // A grey equals sign in a grey ring: seen while scrolling, quieter than the row colours.
 const QIcon& equal_alternatives_mark() {
@@ -89,6 +92,17 @@ const QIcon& equal_alternatives_mark() {
     return mark;
 }
 
+// Calls `run` with the first and last of each run of consecutive rows in `rows` (ascending).
+template <class Run>
+void for_each_run(const QList<int>& rows, Run run) {
+    for (qsizetype first = 0; first < rows.size();) {
+        qsizetype last = first;
+        while (last + 1 < rows.size() && rows[last + 1] == rows[last] + 1) ++last;
+        run(rows[first], rows[last]);
+        first = last + 1;
+    }
+}
+
 using account_searcher = std::boyer_moore_horspool_searcher<std::string_view::const_iterator>;
 
 // Whether the row shows the searched account in its client, database or final account cell.
@@ -103,19 +117,54 @@ bool shows_account(const result_row& row, std::size_t length, const account_sear
 
 }  // namespace
 
-result_table_model::result_table_model(std::shared_ptr<const std::vector<result_row>> rows,
+result_table_model::result_table_model(std::shared_ptr<std::vector<result_row>> rows,
                                        std::shared_ptr<const check_sources> sources,
                                        QObject* parent)
     : QAbstractTableModel(parent), rows_(std::move(rows)), sources_(std::move(sources)) {}
 
-void result_table_model::show_rows(std::vector<std::size_t> positions) {
+void result_table_model::show(status_filter filter) {
+    std::vector<std::size_t> positions = get_filtered_rows(*rows_, filter);
     beginResetModel();
+    filter_ = filter;
     positions_ = std::move(positions);
     endResetModel();
 }
 
-std::size_t result_table_model::id_at(int table_row) const {
-    return (*rows_)[positions_[static_cast<std::size_t>(table_row)]].id;
+std::size_t result_table_model::position_at(int table_row) const {
+    return positions_[static_cast<std::size_t>(table_row)];
+}
+
+QList<int> result_table_model::table_rows_of(const std::vector<std::size_t>& positions) const {
+    QList<int> table_rows;
+    // The positions shown are ascending: each is found by halving.
+    for (std::size_t position : positions) {
+        const auto shown = std::lower_bound(positions_.begin(), positions_.end(), position);
+        if (shown != positions_.end() && *shown == position) {
+            table_rows.push_back(static_cast<int>(shown - positions_.begin()));
+        }
+    }
+    return table_rows;
+}
+
+void result_table_model::make(const std::vector<final_account_change>& changes) {
+    make_changes(*rows_, changes);
+    final_accounts_changed(changes);
+}
+
+void result_table_model::take_back(const std::vector<final_account_change>& changes) {
+    take_back_changes(*rows_, changes);
+    final_accounts_changed(changes);
+}
+
+void result_table_model::final_accounts_changed(const std::vector<final_account_change>& changes) {
+    std::vector<std::size_t> positions;
+    positions.reserve(changes.size());
+    for (const final_account_change& change : changes) positions.push_back(change.position);
+    const QList<int> table_rows = table_rows_of(positions);
+    // One signal for each run of neighbouring rows, not one for each row.
+    for_each_run(table_rows, [this](int first, int last) {
+        emit dataChanged(index(first, final_column), index(last, final_column), {Qt::DisplayRole});
+    });
 }
 
 std::optional<int> result_table_model::find_account(std::string_view account, int from,
@@ -197,15 +246,26 @@ result_table_view::result_table_view(QWidget* parent) : QTableView(parent) {
     horizontalHeader()->setFont(arial(10, true));
 }
 
-std::optional<std::size_t> result_table_view::first_selected_id() const {
-    const auto* table = static_cast<const result_table_model*>(model());
-    if (table == nullptr || selectionModel() == nullptr) return std::nullopt;
+std::optional<int> result_table_view::first_selected_row() const {
+    if (model() == nullptr || selectionModel() == nullptr) return std::nullopt;
     std::optional<int> top;
     for (const QItemSelectionRange& range : selectionModel()->selection()) {
         if (!top || range.top() < *top) top = range.top();
     }
-    if (!top) return std::nullopt;
-    return table->id_at(*top);
+    return top;
+}
+
+void result_table_view::select_rows(const QList<int>& table_rows) {
+    QItemSelection selection;
+    const int last_column = model()->columnCount() - 1;
+    for_each_run(table_rows, [&](int first, int last) {
+        selection.select(model()->index(first, 0), model()->index(last, last_column));
+    });
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    if (table_rows.isEmpty()) return;
+    const QModelIndex current = model()->index(table_rows.front(), 0);
+    selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+    scrollTo(current);
 }
 
 void result_table_view::resizeEvent(QResizeEvent* event) {

@@ -11,6 +11,8 @@
 
 #include "core/check_sources.hpp"
 #include "core/reconcile/result_row.hpp"
+#include "core/reconcile/result_rules.hpp"
+#include "core/reconcile/status_filter.hpp"
 
 namespace quillmere::ui {
 
@@ -25,28 +27,37 @@ struct account_marks {
 // The model role of account_marks: set for the database and client cells of suspected errors.
 constexpr int account_marks_role = Qt::UserRole + 1;
 
-// The result table's rows: those of the check's rows that the current filter shows, read in
-// place. The model shares the rows and their sources with the state that made them and keeps
-// them for as long as it lives: a later check that replaces the state's rows takes nothing
-// from under it. It only reads them; the window's actions change final accounts through the
-// state, then rebuild the table. A rebuild replaces the whole list of positions at once. A
-// suspected error with equally near alternatives carries a small grey mark and their list as a
-// tooltip in its 建议说明 cell.
+// The result table's rows: those of the check's rows that the current filter shows. The model
+// shares the rows and their sources with the state that made them and keeps them for as long as
+// it lives: a later check that replaces the state's rows takes nothing from under it. It is the
+// one place where the rows change: a change of final accounts reaches the cells it touches and
+// leaves the selection and the current row where they are; only a new filter rebuilds the
+// table. A suspected error with equally near alternatives carries a small grey mark and their
+// list as a tooltip in its 建议说明 cell.
 class result_table_model final : public QAbstractTableModel {
     Q_OBJECT
 
   public:
-    result_table_model(std::shared_ptr<const std::vector<result_row>> rows,
+    result_table_model(std::shared_ptr<std::vector<result_row>> rows,
                        std::shared_ptr<const check_sources> sources, QObject* parent);
 
     const std::vector<result_row>& rows() const { return *rows_; }
     const check_sources& sources() const { return *sources_; }
 
-    // Shows the rows at `positions` of rows(), in that order, instead of what it showed.
-    void show_rows(std::vector<std::size_t> positions);
+    // Shows the rows `filter` lets through, in their order, instead of what it showed.
+    void show(status_filter filter);
+    status_filter filter() const { return filter_; }
 
-    // The id of the row shown at `table_row`.
-    std::size_t id_at(int table_row) const;
+    // The position in rows() of the row shown at `table_row`.
+    std::size_t position_at(int table_row) const;
+    // The table rows that show the rows at `positions` (ascending), those the filter shows.
+    QList<int> table_rows_of(const std::vector<std::size_t>& positions) const;
+
+    // Makes the change (its rows in ascending order, as the rules give them), or takes it back,
+    // and updates the cells of the rows it changed. When it throws (out of memory), every row is
+    // as it was.
+    void make(const std::vector<final_account_change>& changes);
+    void take_back(const std::vector<final_account_change>& changes);
 
     // The first table row after `from` (before it, `backwards`), wrapping around and ending
     // with `from` itself, whose client, database or final account contains `account`. `from`
@@ -59,8 +70,12 @@ class result_table_model final : public QAbstractTableModel {
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
   private:
-    std::shared_ptr<const std::vector<result_row>> rows_;
+    // Tells the views of the final account cells of the rows that `changes` changed.
+    void final_accounts_changed(const std::vector<final_account_change>& changes);
+
+    std::shared_ptr<std::vector<result_row>> rows_;
     std::shared_ptr<const check_sources> sources_;
+    status_filter filter_;
     std::vector<std::size_t> positions_;
 };
 
@@ -72,8 +87,12 @@ class result_table_view final : public QTableView {
   public:
     explicit result_table_view(QWidget* parent = nullptr);
 
-    // The id of the first selected row, the topmost as the table shows it; none if no row is.
-    std::optional<std::size_t> first_selected_id() const;
+    // The first selected row, the topmost as the table shows it; none if no row is.
+    std::optional<int> first_selected_row() const;
+
+    // Selects the rows `table_rows` (ascending) and nothing else, the first of them current and
+    // scrolled into view; none, when there are none.
+    void select_rows(const QList<int>& table_rows);
 
   signals:
     void left_double_clicked();

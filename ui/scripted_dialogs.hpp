@@ -14,18 +14,20 @@ namespace quillmere::ui {
 // cancelled.
 class scripted_dialogs final : public dialogs {
   public:
-    enum class kind { file, information, warning, error, text };
+    enum class kind { file, information, warning, error, text, menu };
 
     struct shown {
         kind what;
         QPointer<QWidget> parent;
         QString title;
-        QString text;   // the message, or the prompt of a text input
-        QString extra;  // the file-type filters, or the text input's initial value
+        QString text;   // the message, the prompt of a text input, or a menu's items a line each
+        QString extra;  // the file-type filters, the text input's initial value, or the item
+                        // ticked in a menu
     };
 
     std::deque<QString> files;                 // answers to choose_file; "" cancels
     std::deque<std::optional<QString>> texts;  // answers to ask_text; nullopt cancels
+    std::deque<std::optional<int>> items;      // answers to choose_item; nullopt closes the menu
     std::vector<shown> log;
 
     QString choose_file(QWidget* parent, const QString& title, const QString& filters) override {
@@ -45,6 +47,16 @@ class scripted_dialogs final : public dialogs {
                                     const QString& initial) override {
         log.push_back({kind::text, parent, title, prompt, initial});
         return next(texts).value_or(std::nullopt);
+    }
+
+    std::optional<int> choose_item(QWidget* anchor, QPoint, const QStringList& items_shown,
+                                   int current) override {
+        log.push_back({kind::menu,
+                       anchor,
+                       {},
+                       items_shown.join(QLatin1Char('\n')),
+                       QString::number(current)});
+        return next(items).value_or(std::nullopt);
     }
 
   private:

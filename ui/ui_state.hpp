@@ -1,15 +1,14 @@
 #pragma once
 
-#include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
 
 #include "core/app_state.hpp"
 #include "ui/check_ahead.hpp"
-#include "ui/result_table.hpp"
-#include "ui/search_field.hpp"
+#include "ui/list_choice_line.hpp"
+#include "ui/list_source.hpp"
+#include "ui/result_window.hpp"
 
 namespace quillmere::ui {
 
@@ -29,19 +28,15 @@ struct ui_state {
     QPointer<QWidget> main_window;
     QPointer<QLabel> database_count_label;
     QPointer<QLabel> client_count_label;
-    // Under each count label: which column of a table was read, and what it had already lost.
-    QPointer<QLabel> database_column_label;
-    QPointer<QLabel> client_column_label;
+    // Under each count label: which column and sheet were read, with the others to choose from,
+    // and what reading noticed; and how each side's list was read, to read it again.
+    QPointer<list_choice_line> database_choices;
+    QPointer<list_choice_line> client_choices;
+    list_source database_source;
+    list_source client_source;
 
-    // The current result window and its parts; null until the first window is built.
-    QPointer<QWidget> result_window;
-    QPointer<result_table_view> result_table;
-    QPointer<QComboBox> filter_box;  // its current index picks one of filter_choices
-    QPointer<QLabel> summary_label;
-    QPointer<QLineEdit> preview_box;
-    QPointer<QLabel> row_source_label;  // under the preview: where the row's accounts came from
-    QPointer<search_field> search;
-    QPointer<QLabel> search_status_label;  // "未找到" when the last search found nothing
+    // The current result window; null until the first is built and after it is closed.
+    QPointer<ui::result_window> result_window;
 };
 
 }  // namespace quillmere::ui

@@ -3,9 +3,10 @@
 // through the import buttons' own path, the file dialogs answered by a script as the UI tests
 // do, and presses; PAUSE_MS pass after each import, as the operator closes the import's box and
 // moves on. Each round after the first replaces the window of the one before.
-//   build/bench/bench/ui/check_to_window_bench [DIR] [ROUNDS] [PAUSE_MS]
-// DIR holds db.txt and client.txt (default bench/data/reconcile/phone11_1m); 5 rounds, no pause
-// by default. Runs offscreen unless QT_QPA_PLATFORM says otherwise (xcb for a real X server).
+//   build/bench/bench/ui/check_to_window_bench [DIR] [ROUNDS] [PAUSE_MS] [EXTENSION]
+// DIR holds db.EXTENSION and client.EXTENSION (default bench/data/reconcile/phone11_1m, txt);
+// 5 rounds, no pause by default. Runs offscreen unless QT_QPA_PLATFORM says otherwise (xcb for a
+// real X server).
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "ui/main_window.hpp"
+#include "ui/offscreen_screen.hpp"
 #include "ui/result_window.hpp"
 #include "ui/scripted_dialogs.hpp"
 
@@ -107,11 +109,14 @@ double median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen, the window as on a desktop's screen, which holds it at its own size.
+    const ui::offscreen_screen screen(1920, 1080);
     QApplication app(argc, argv);
     const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1])
                                  : QStringLiteral("bench/data/reconcile/phone11_1m");
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     const int pause_ms = argc > 3 ? std::max(0, std::atoi(argv[3])) : 0;
+    const QString extension = argc > 4 ? QString::fromLocal8Bit(argv[4]) : QStringLiteral("txt");
     std::printf("platform %s, load average %s, pause after each import %d ms\n",
                 qPrintable(QGuiApplication::platformName()), load_average().c_str(), pause_ms);
 
@@ -133,7 +138,8 @@ int main(int argc, char** argv) {
                 "total", "cpu");
     for (int round = 0; round < rounds; ++round) {
         const auto load_start = clock_type::now();
-        dialogs.files = {dir + QStringLiteral("/db.txt"), dir + QStringLiteral("/client.txt")};
+        dialogs.files = {dir + QStringLiteral("/db.") + extension,
+                         dir + QStringLiteral("/client.") + extension};
         dialogs.log.clear();
         ui::choose_database_file(ui);
         const double database_ms = ms_between(load_start, clock_type::now());

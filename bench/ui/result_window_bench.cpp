@@ -4,7 +4,9 @@
 //   build/bench/bench/ui/result_window_bench [ROWS]
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QScrollBar>
+#include <QUndoStack>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,9 +20,12 @@
 #include "core/reconcile/texts.hpp"
 #include "ui/find_account.hpp"
 #include "ui/main_window.hpp"
+#include "ui/offscreen_screen.hpp"
 #include "ui/result_actions.hpp"
+#include "ui/result_table.hpp"
 #include "ui/result_window.hpp"
 #include "ui/scripted_dialogs.hpp"
+#include "ui/search_field.hpp"
 #include "ui/utf8_qstring.hpp"
 
 namespace {
@@ -111,9 +116,12 @@ void fill_state(app_state& state, std::size_t rows) {
     state.client_raw_count = state.client_accounts.size();
 }
 
+// As the operator chooses it in the filter box.
 void choose_filter(ui::ui_state& ui, status_filter filter) {
-    ui.filter_box->setCurrentText(ui::utf8_qstring(filter_text(filter)));
-    ui::refresh_table(ui);
+    auto* box = ui.result_window->findChild<QComboBox*>(QStringLiteral("filter_box"));
+    const int chosen = box->findText(ui::utf8_qstring(filter_text(filter)));
+    box->setCurrentIndex(chosen);
+    emit box->activated(chosen);
 }
 
 // Pages through the table from the middle of the view as the operator would with Page Down,
@@ -121,11 +129,12 @@ void choose_filter(ui::ui_state& ui, status_filter filter) {
 constexpr int scrolled_pages = 100;
 
 void scroll_pages(ui::ui_state& ui) {
-    QScrollBar* bar = ui.result_table->verticalScrollBar();
+    ui::result_table_view& table = ui.result_window->table();
+    QScrollBar* bar = table.verticalScrollBar();
     bar->setValue(bar->maximum() / 2);
     for (int page = 0; page < scrolled_pages; ++page) {
         bar->setValue(bar->value() + bar->pageStep());
-        ui.result_table->viewport()->repaint();
+        table.viewport()->repaint();
     }
 }
 
@@ -133,6 +142,8 @@ void scroll_pages(ui::ui_state& ui) {
 
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen, the window as on a desktop's screen, which holds it at its own size.
+    const ui::offscreen_screen screen(1920, 1080);
     QApplication app(argc, argv);
     const std::size_t rows = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 1'000'000;
 
@@ -163,20 +174,25 @@ int main(int argc, char** argv) {
     time_it(scroll + "疑似错误", [&] { scroll_pages(ui); });
     choose_filter(ui, {});
     // Digits no row holds: the search scans the whole view and wraps back to where it began.
-    ui.search->setText(QStringLiteral("314159265358"));
-    time_it("find_account, no row matches", [&] { ui::find_account(ui, false); });
-    ui.search->setText(QString::fromStdString(state.all_rows->back().client_account));
-    time_it("find_account, the last row matches", [&] { ui::find_account(ui, false); });
-    ui.result_table->selectRow(0);
-    time_it("restore_selected", [&] { ui::restore_selected(ui); });
-    time_it("apply_suggestions", [&] { ui::apply_suggestions(ui); });
+    ui::result_window& window = *ui.result_window;
+    window.search().setText(QStringLiteral("314159265358"));
+    time_it("find_account, no row matches", [&] { ui::find_account(window, false); });
+    window.search().setText(QString::fromStdString(state.all_rows->back().client_account));
+    time_it("find_account, the last row matches", [&] { ui::find_account(window, false); });
+    window.table().selectRow(0);
+    dialogs.texts.push_back(QStringLiteral("6200000000000000000"));
+    time_it("edit_selected", [&] { ui::edit_selected(window); });
+    time_it("restore_selected", [&] { ui::restore_selected(window); });
+    time_it("undo", [&] { window.steps().undo(); });
+    time_it("redo", [&] { window.steps().redo(); });
+    time_it("apply_suggestions", [&] { ui::apply_suggestions(window); });
 
     time_it("core all_final_text", [&] { (void)all_final_text(*state.all_rows); });
     time_it("core problem_records_text", [&] { (void)problem_records_text(*state.all_rows); });
     time_it("core current_view_text 全部", [&] { (void)current_view_text(*state.all_rows, {}); });
-    time_it("copy_all_final", [&] { ui::copy_all_final(ui); });
-    time_it("copy_problem_records", [&] { ui::copy_problem_records(ui); });
-    time_it("copy_current_view 全部", [&] { ui::copy_current_view(ui); });
+    time_it("copy_all_final", [&] { ui::copy_all_final(window); });
+    time_it("copy_problem_records", [&] { ui::copy_problem_records(window); });
+    time_it("copy_current_view 全部", [&] { ui::copy_current_view(window); });
     std::printf("the clipboard holds %lld characters\n",
                 static_cast<long long>(QApplication::clipboard()->text().size()));
     report_memory("after the three copies");

@@ -14,13 +14,15 @@ set(CMAKE_RC_COMPILER ${QUILLMERE_WINDOWS_TRIPLE}-windres)
 
 # Passed on to try_compile projects, which see only the toolchain file and these variables.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES QUILLMERE_WINDOWS_PREFIX)
-set(CMAKE_FIND_ROOT_PATH /usr/${QUILLMERE_WINDOWS_TRIPLE} ${QUILLMERE_WINDOWS_PREFIX})
+# The prefixes first: a library there wins over a copy the toolchain's root may hold (an
+# import library of the same name among them, which would make the program need its DLL).
+set(CMAKE_FIND_ROOT_PATH ${QUILLMERE_WINDOWS_PREFIX} /usr/${QUILLMERE_WINDOWS_TRIPLE})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# -static: the linker takes libz.a, never the import library libz.dll.a beside it.
+# -static: the C and C++ runtimes and every library named by -l come from static archives.
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 # Headers of ICU, expat and libzip declare DLL imports unless told the library is static.
 set(CMAKE_C_FLAGS_INIT "-DU_STATIC_IMPLEMENTATION -DXML_STATIC -DZIP_STATIC")
@@ -37,5 +39,6 @@ set(ENV{PKG_CONFIG_LIBDIR} "${QUILLMERE_WINDOWS_PKG_CONFIG_PATH}")
 set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
 set(PKG_CONFIG_ARGN --static)
 
-# Test programs run under Wine.
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+# Test programs run under Wine, without address randomisation (scripts/windows/no-aslr.bash
+# says why).
+set(CMAKE_CROSSCOMPILING_EMULATOR setarch x86_64 --addr-no-randomize wine)

@@ -14,6 +14,7 @@ namespace quillmere {
 struct account_origins {
     std::vector<std::uint32_t> first_lines;
     std::vector<std::uint32_t> occurrences;
+    bool pasted = false;  // the lines are those of pasted text, not of a file
 
     static constexpr std::uint32_t most = std::numeric_limits<std::uint32_t>::max();
 

@@ -6,8 +6,8 @@
 #include <bit>
 #include <cstring>
 #include <random>
-#include <stdexcept>
 
+#include "core/engine_error.hpp"
 #include "core/huge_pages.hpp"
 #include "core/reconcile/parallel.hpp"
 
@@ -48,7 +48,7 @@ constexpr unsigned most_position_bits = 31;
 unsigned position_bits_for(std::size_t count) {
     unsigned bits = 4;
     while ((std::size_t{3} << bits) / 4 < count) {
-        if (++bits > most_position_bits) throw std::length_error("account list too long");
+        if (++bits > most_position_bits) throw engine_error(engine_fault::list_too_long);
     }
     return bits;
 }

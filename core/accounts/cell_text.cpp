@@ -1,5 +1,6 @@
 #include "core/accounts/cell_text.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -60,6 +61,57 @@ std::string date_time_text(const civil_date& date, long long seconds) {
     return buffer;
 }
 
+// The exact digits of a whole number as a spreadsheet shows them: 15 significant digits at most,
+// rounded half up, the rest zeros.
+std::string shown_digits(std::string digits) {
+    constexpr std::size_t kept = 15;
+    const std::size_t first = digits.starts_with('-') ? 1 : 0;
+    if (digits.size() - first <= kept) return digits;
+    const std::size_t cut = first + kept;
+    const bool up = digits[cut] >= '5';
+    std::fill(digits.begin() + static_cast<std::ptrdiff_t>(cut), digits.end(), '0');
+    if (!up) return digits;
+    std::size_t i = cut;
+    while (i > first && digits[i - 1] == '9') digits[--i] = '0';
+    if (i > first) {
+        ++digits[i - 1];
+    } else {
+        digits.insert(digits.begin() + static_cast<std::ptrdiff_t>(first), '1');
+    }
+    return digits;
+}
+
+// The digits of a padding format's first section, or nothing when it is not one: zeros only,
+// after literal text ("ID", \X) and brackets ([Red], [$-804]) in front of them.
+std::optional<std::uint16_t> padded_digits(std::string_view code) {
+    std::size_t i = 0;
+    while (i < code.size() && code[i] != '0') {
+        switch (code[i]) {
+            case '"': {
+                const auto close = code.find('"', i + 1);
+                if (close == std::string_view::npos) return std::nullopt;
+                i = close + 1;
+                break;
+            }
+            case '\\':
+                i += 2;
+                break;
+            case '[': {
+                const auto close = code.find(']', i + 1);
+                if (close == std::string_view::npos) return std::nullopt;
+                i = close + 1;
+                break;
+            }
+            default:
+                return std::nullopt;
+        }
+    }
+    std::size_t zeros = 0;
+    for (; i < code.size() && code[i] == '0'; ++i) ++zeros;
+    if (zeros == 0 || (i < code.size() && code[i] != ';')) return std::nullopt;
+    return static_cast<std::uint16_t>(std::min<std::size_t>(zeros, 0xFFFF));
+}
+
 }  // namespace
 
 long long days_from_civil(long long year, unsigned month, unsigned day) {
@@ -95,7 +147,7 @@ std::string number_cell_text(double value) {
     if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
     if (value == std::trunc(value)) {
         if (value == 0) return "0";  // also -0
-        return to_text(value, std::chars_format::fixed, 0);
+        return shown_digits(to_text(value, std::chars_format::fixed, 0));
     }
     const int exponent = decimal_exponent(value);
     if (exponent >= -4 && exponent <= 15) return to_text(value, std::chars_format::fixed);
@@ -139,6 +191,32 @@ bool exceeds_spreadsheet_precision(double value) {
         ++digits;
     }
     return digits > 15;
+}
+
+number_format number_format_of_code(std::string_view code) {
+    if (is_date_format_code(code)) return {number_format::shown::date, 0};
+    if (const auto digits = padded_digits(code); digits && *digits > 1) {
+        return {number_format::shown::padded_digits, *digits};
+    }
+    return {};
+}
+
+number_format builtin_number_format(int id) {
+    if (is_builtin_date_format(id)) return {number_format::shown::date, 0};
+    return {};
+}
+
+table_cell number_cell(double value, number_format format, bool date1904) {
+    if (format.as == number_format::shown::date) return {date_cell_text(value, date1904)};
+    table_cell cell{number_cell_text(value), exceeds_spreadsheet_precision(value)};
+    if (format.as == number_format::shown::padded_digits && std::isfinite(value) &&
+        value == std::trunc(value)) {
+        const std::size_t first = cell.text.starts_with('-') ? 1 : 0;
+        if (cell.text.size() - first < format.digits) {
+            cell.text.insert(first, format.digits - (cell.text.size() - first), '0');
+        }
+    }
+    return cell;
 }
 
 bool is_builtin_date_format(int id) {

@@ -13,18 +13,25 @@ namespace {
 
 constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 
+template <char separator>
 constexpr std::array<bool, 256> ends_unquoted_field = [] {
     std::array<bool, 256> ends{};
-    ends[','] = ends['\r'] = ends['\n'] = true;
+    ends[static_cast<unsigned char>(separator)] = ends['\r'] = ends['\n'] = true;
     return ends;
 }();
 
-std::string line_text(std::size_t line) { return "CSV 文件第 " + std::to_string(line) + " 行"; }
-
 }  // namespace
 
-csv_rows::csv_rows(std::string_view text) : text_(text) {
+csv_rows::csv_rows(std::string_view text, table_text_format format)
+    : text_(text),
+      format_(std::move(format)),
+      ends_unquoted_(format_.separator == '\t' ? ends_unquoted_field<'\t'>.data()
+                                               : ends_unquoted_field<','>.data()) {
     if (text_.starts_with(byte_order_mark)) pos_ = byte_order_mark.size();
+}
+
+std::string csv_rows::line_text(std::size_t line) const {
+    return format_.place + "第 " + std::to_string(line) + " 行";
 }
 
 bool csv_rows::next(std::size_t keep) {
@@ -49,7 +56,7 @@ bool csv_rows::next(std::size_t keep) {
             require_short(field);
             fields_.push_back(field);
         }
-        if (pos_ < text_.size() && text_[pos_] == ',') {
+        if (pos_ < text_.size() && text_[pos_] == format_.separator) {
             ++pos_;
             continue;
         }
@@ -77,8 +84,7 @@ void csv_rows::skip_blank_lines() {
 }
 
 std::size_t csv_rows::unquoted_end(std::size_t from) const {
-    while (from < text_.size() && !ends_unquoted_field[static_cast<unsigned char>(text_[from])])
-        ++from;
+    while (from < text_.size() && !ends_unquoted_[static_cast<unsigned char>(text_[from])]) ++from;
     return from;
 }
 
@@ -93,8 +99,8 @@ std::string_view csv_rows::read_quoted(bool keep) {
     while (true) {
         const std::size_t quote = text_.find('"', pos_);
         if (quote == std::string_view::npos) {
-            throw load_error(line_text(opened_on) +
-                             "：引号内的字段直到文件末尾都没有结束（缺少右引号）");
+            throw load_error(line_text(opened_on) + "：引号内的字段直到" + format_.whole +
+                             "末尾都没有结束（缺少右引号）");
         }
         count_lines(pos_, quote);
         const std::string_view piece = text_.substr(pos_, quote - pos_);
@@ -142,26 +148,28 @@ void csv_rows::require_short(std::string_view field) const {
                      " MB），不像是账号名单，无法导入");
 }
 
-account_list read_csv_list(std::string_view bytes, const std::string& file_name) {
-    require_utf8(bytes, file_name);
-    table_collector collector;
+account_list read_table_text(std::string_view bytes, const table_text_format& format,
+                             const std::optional<column_choice>& column) {
+    table_collector collector(column);
     collector.expect_rows(utf8::count_filled_lines(bytes));
     collector.limit_text(base_list_text_bytes + 2 * bytes.size());
     // The file itself is held beside the list.
     collector.limit_memory(base_list_memory + (list_memory_per_file_byte - 1) * bytes.size());
-    csv_rows rows(bytes);
-    if (!rows.next()) throw load_error("CSV 文件没有表头行（文件是空的，或只有空行）");
+    csv_rows rows(bytes, format);
+    if (!rows.next()) throw load_error(format.no_header);
     const std::size_t width = rows.field_count();
     if (width > max_csv_columns) {
-        throw load_error(line_text(rows.line()) + "（表头行）有 " + std::to_string(width) +
-                         " 个字段，超过 " + std::to_string(max_csv_columns) + " 个，无法导入");
+        throw load_error(format.place + "第 " + std::to_string(rows.line()) + " 行（表头行）有 " +
+                         std::to_string(width) + " 个字段，超过 " +
+                         std::to_string(max_csv_columns) + " 个，无法导入");
     }
     std::vector<table_cell> cells;
     do {
         // Fields past the header's width are only counted: the row is refused.
         if (rows.field_count() > width) {
-            throw load_error(line_text(rows.line()) + "有 " + std::to_string(rows.field_count()) +
-                             " 个字段，比表头行的 " + std::to_string(width) + " 个多");
+            throw load_error(format.place + "第 " + std::to_string(rows.line()) + " 行有 " +
+                             std::to_string(rows.field_count()) + " 个字段，比表头行的 " +
+                             std::to_string(width) + " 个多");
         }
         const auto& fields = rows.fields();
         cells.resize(fields.size());
@@ -174,6 +182,12 @@ account_list read_csv_list(std::string_view bytes, const std::string& file_name)
         collector.add_row(cells, rows.line());
     } while (rows.next(width));
     return collector.finish();
+}
+
+account_list read_csv_list(std::string_view bytes, const std::string& file_name,
+                           const std::optional<column_choice>& column) {
+    require_utf8(bytes, file_name);
+    return read_table_text(bytes, table_text_format(), column);
 }
 
 }  // namespace quillmere

@@ -19,4 +19,17 @@ class list_limit_error : public load_error {
     using load_error::load_error;
 };
 
+// A column, sheet or encoding asked for that the file does not have, or cannot have: the
+// message names what there is instead. Not the file's fault but the request's.
+class choice_error : public load_error {
+  public:
+    using load_error::load_error;
+};
+
+// A text or CSV file that is not valid UTF-8: it may well read in another encoding.
+class not_utf8_error : public load_error {
+  public:
+    using load_error::load_error;
+};
+
 }  // namespace quillmere

@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <limits>
-#include <stdexcept>
 
 #include "core/accounts/utf8.hpp"
+#include "core/engine_error.hpp"
 
 namespace quillmere {
 namespace {
@@ -129,7 +129,7 @@ const icu::Normalizer2& nfkc() {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2* instance = icu::Normalizer2::getNFKCInstance(status);
     if (U_FAILURE(status) || instance == nullptr) {
-        throw std::runtime_error("ICU NFKC data is not available");
+        throw engine_error(engine_fault::normalization_missing);
     }
     return *instance;
 }

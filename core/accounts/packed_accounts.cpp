@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <stdexcept>
 
+#include "core/engine_error.hpp"
 #include "core/huge_pages.hpp"
 
 namespace quillmere {
@@ -29,7 +29,7 @@ packed_accounts::packed_accounts(std::initializer_list<std::string_view> texts) 
     for (std::string_view text : texts) push_back(text);
 }
 
-void packed_accounts::throw_too_long() { throw std::length_error("account texts beyond 4 GiB"); }
+void packed_accounts::throw_too_long() { throw engine_error(engine_fault::texts_too_long); }
 
 void packed_accounts::push_back(std::string_view text) {
     const std::size_t end = text_.size() + text.size();

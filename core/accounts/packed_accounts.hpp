@@ -93,7 +93,7 @@ class packed_accounts {
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, size()}; }
 
-    // Appends a text. Throws std::length_error when the texts together would pass 4 GiB.
+    // Appends a text. Throws engine_error when the texts together would pass 4 GiB.
     void push_back(std::string_view text);
     // Room for `count` texts of `bytes` bytes in all, so that a list of known size is not
     // copied while it grows. Large buffers ask for huge pages.
@@ -107,7 +107,7 @@ class packed_accounts {
     // any of it is read.
     void assign_room(std::vector<std::uint32_t> ends);
     // Where texts of the sizes size_of(0), ..., size_of(count - 1) end, as assign_room takes
-    // them. Throws std::length_error when they pass 4 GiB.
+    // them. Throws engine_error when they pass 4 GiB.
     template <class SizeOf>
     static std::vector<std::uint32_t> ends_of(std::size_t count, SizeOf size_of) {
         std::vector<std::uint32_t> ends(count);

@@ -7,6 +7,7 @@
 
 #include "core/accounts/account_list.hpp"
 #include "core/accounts/deduplicate.hpp"
+#include "core/accounts/load_options.hpp"
 
 namespace quillmere {
 
@@ -31,11 +32,26 @@ struct table_cell {
     bool imprecise_number = false;  // a number with more digits than a spreadsheet keeps
 };
 
+// How many non-empty values of each column are offered beside its header, and how many bytes of
+// each and of the header: enough to tell a column of names from one of numbers.
+inline constexpr std::size_t offered_values = 3;
+inline constexpr std::size_t offered_value_bytes = 64;
+inline constexpr std::size_t offered_header_bytes = 256;
+
 // Turns a table streamed row by row into an account list while holding only one column:
 // the header and the first 100 data rows are kept whole until the column is chosen, after
-// which only the chosen column's cells are cleaned and kept (de-duplicated).
+// which only the chosen column's cells are cleaned and kept (de-duplicated). The list also
+// offers every column (header and first values) and says when the column chosen by its values
+// looks like row numbers.
 class table_collector {
   public:
+    // The column is chosen by detect_column's rule, or else as `choice` names it: by position, or
+    // by header text (compared as cleaned accounts; the leftmost of several). A header that no
+    // column has throws choice_error once the column is chosen; a position past the table's
+    // width, from finish.
+    explicit table_collector(std::optional<column_choice> choice = std::nullopt)
+        : choice_(std::move(choice)) {}
+
     // `source_row` is the row's 1-based number in the file (CSV line, worksheet row), used
     // in messages and cell names. The first call is the header row. The cells may be moved
     // from: readers clear and reuse the vector for the next row.
@@ -60,6 +76,9 @@ class table_collector {
     // The header only, before any data row: lets a reader check row widths.
     std::size_t header_width() const { return header_.size(); }
 
+    // Whether no row held a cell so far: finish would find a table without columns.
+    bool empty() const { return width_ == 0; }
+
     // Chooses the column if fewer than 100 data rows came, and hands over the result.
     // Throws load_error "表格没有列" when no row held a cell.
     account_list finish();
@@ -67,7 +86,13 @@ class table_collector {
   private:
     void choose_column();
     void take_cell(const table_cell* cell, std::size_t source_row);
+    std::size_t chosen_by_header(const std::string& name);
+    void offer_columns();
+    std::string header_text(std::size_t column) const;
 
+    std::optional<column_choice> choice_;
+    std::vector<column_offer> offers_;
+    list_hints hints_;
     bool header_seen_ = false;
     std::vector<table_cell> header_;
     std::vector<std::pair<std::vector<table_cell>, std::size_t>> sample_;

@@ -121,7 +121,7 @@ void require_utf8(std::string_view bytes, const std::string& file_name) {
         message += std::string("它可能是用其他编码（例如西文的 Windows-1252 / Latin-1）保存的。") +
                    save_as_utf8;
     }
-    throw load_error(message);
+    throw not_utf8_error(message);
 }
 
 }  // namespace quillmere

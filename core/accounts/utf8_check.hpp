@@ -5,7 +5,8 @@
 
 namespace quillmere {
 
-// Throws load_error unless `bytes` is well-formed UTF-8 text. The message names the file and
+// Throws load_error unless `bytes` is well-formed UTF-8 text: not_utf8_error for an ill-formed
+// sequence, which another encoding may read. The message names the file and
 // the likely encoding with how to save the file as UTF-8: UTF-16 for a file that starts with
 // its byte-order mark, or holds a NUL byte anywhere (UTF-16 without the mark; the line and
 // byte are named); otherwise the line and byte of the first bad sequence, and GBK/GB18030

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "core/reconcile/leading_zeros.hpp"
+
 namespace quillmere {
 namespace {
 
@@ -24,11 +26,13 @@ void result_record::assign(const result_row& row, const check_sources& sources) 
     assign_number(numbers_[1], source.occurrences);
     assign_number(numbers_[2], source.database_line);
     for (std::size_t i = 0; i < numbers_.size(); ++i) fields_[6 + i] = numbers_[i];
-    // The named ones, and how many there are when not all are named.
+    // The named ones, and how many there are when not all are named. A missing row has none;
+    // what the database holds of its number with other leading zeros is said there instead.
     alternatives_ = alternatives_text(source);
     if (source.alternative_count > source.alternatives.size()) {
         alternatives_ += "（共 " + std::to_string(source.alternative_count) + " 个）";
     }
+    if (!source.zero_twin.empty()) alternatives_ = zero_twin_note(source.zero_twin);
     fields_[9] = alternatives_;
 }
 

@@ -12,7 +12,8 @@
 namespace quillmere {
 
 // A result file has the table's six columns and, after them, where the row's accounts stand in
-// their files and the other database accounts as near as a proposal.
+// their files and the other database accounts as near as a proposal (for a missing row, the
+// database's form of its number with other leading zeros).
 inline constexpr std::size_t result_columns = 10;
 inline constexpr std::array<std::string_view, result_columns> result_headings{
     texts::column_headings[0],

@@ -14,6 +14,7 @@
 #include "core/reconcile/match/nearest_match.hpp"
 #include "core/reconcile/parallel.hpp"
 #include "core/reconcile/texts.hpp"
+#include "core/reconcile/worker_scratch.hpp"
 
 namespace quillmere {
 namespace {
@@ -51,7 +52,8 @@ std::string_view guess_error_type(std::string_view client_account, std::string_v
         // Only distances 1 and 2 have labels of their own, and a distance bounded at 2 tells them
         // from the rest in a few passes over the texts; the full table would cost the product of
         // the lengths, hours for an account of a million characters.
-        thread_local std::u32string client_points, proposal_points;
+        auto& client_points = worker_scratch<std::u32string, struct client_points_of_row>();
+        auto& proposal_points = worker_scratch<std::u32string, struct proposal_points_of_row>();
         switch (bounded_distance(decode_into(client_account, client_points),
                                  decode_into(proposal, proposal_points), 2)) {
             case 1:

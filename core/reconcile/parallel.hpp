@@ -7,11 +7,13 @@
 #include <thread>
 #include <vector>
 
+#include "core/reconcile/worker_scratch.hpp"
+
 namespace quillmere {
 
 // Thrown by the work of a thread whose work was called off (cancel_scope).
 struct work_cancelled : std::exception {
-    const char* what() const noexcept override { return "work cancelled"; }
+    const char* what() const noexcept override { return "已取消"; }
 };
 
 namespace parallel_detail {
@@ -55,7 +57,8 @@ inline std::size_t worker_count(std::size_t requested) {
 // is never part of a program.
 void worker_starting(std::size_t worker);
 
-// Runs work(worker) once for each worker in [0, workers), the first on the calling thread.
+// Runs work(worker) once for each worker in [0, workers), the first on the calling thread, each
+// with scratch room of its own (worker_scratch).
 // An exception thrown by any worker (out of memory, an ICU failure) must not reach
 // std::terminate: each worker keeps its own, and once every worker has stopped the first one
 // is rethrown on the calling thread.
@@ -66,6 +69,7 @@ void run_workers(std::size_t workers, Work work) {
     auto guarded = [&failures, &work, cancelled](std::size_t w) {
         try {
             const cancel_scope inherited(cancelled);
+            const scratch_scope scratch;
             stop_if_cancelled();
             worker_starting(w);
             work(w);

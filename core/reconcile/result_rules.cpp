@@ -29,6 +29,29 @@ std::array<std::size_t, 4> status_counts(const std::vector<result_row>& rows) {
     return total;
 }
 
+// The change that gives the row at `position` the final account `after`, if it is one.
+std::vector<final_account_change> change_to(const std::vector<result_row>& all_rows,
+                                            std::size_t position, std::string after) {
+    const std::string& before = all_rows[position].final_account;
+    if (before == after) return {};
+    std::vector<final_account_change> changes;
+    changes.push_back({position, before, std::move(after)});
+    return changes;
+}
+
+// Every text is copied before the first row changes, and then swapped in, which cannot fail: a
+// change that runs out of memory leaves every row as it was.
+void set_final_accounts(std::vector<result_row>& all_rows,
+                        const std::vector<final_account_change>& changes,
+                        std::string final_account_change::*value) {
+    std::vector<std::string> values;
+    values.reserve(changes.size());
+    for (const final_account_change& change : changes) values.push_back(change.*value);
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        all_rows[changes[i].position].final_account.swap(values[i]);
+    }
+}
+
 }  // namespace
 
 std::vector<std::size_t> get_filtered_rows(const std::vector<result_row>& all_rows,
@@ -54,42 +77,46 @@ std::string summary_text(std::size_t database_count, std::size_t client_count,
     return text;
 }
 
-void apply_suggestions(std::vector<result_row>& all_rows) {
-    for (result_row& row : all_rows) {
-        if (row.status == row_status::suspect && !row.db_account.empty()) {
-            row.final_account = row.db_account;
+std::vector<final_account_change> suggestion_changes(const std::vector<result_row>& all_rows) {
+    std::vector<final_account_change> changes;
+    for (std::size_t i = 0; i < all_rows.size(); ++i) {
+        const result_row& row = all_rows[i];
+        if (row.status == row_status::suspect && !row.db_account.empty() &&
+            row.final_account != row.db_account) {
+            changes.push_back({i, row.final_account, row.db_account});
         }
     }
+    return changes;
 }
 
-void restore_final_account(result_row& row) {
+std::vector<final_account_change> restore_changes(const std::vector<result_row>& all_rows,
+                                                  std::size_t position) {
+    const result_row& row = all_rows[position];
     switch (row.status) {
         case row_status::correct:
         case row_status::suspect:
-            row.final_account = row.db_account;
-            break;
+            return change_to(all_rows, position, row.db_account);
         case row_status::missing:
-            row.final_account.clear();
-            break;
+            return change_to(all_rows, position, {});
         case row_status::none:
             break;
     }
+    return {};
 }
 
-void set_final_account_from_input(result_row& row, std::string_view typed) {
-    row.final_account = normalize_account(typed);
+std::vector<final_account_change> input_changes(const std::vector<result_row>& all_rows,
+                                                std::size_t position, std::string_view typed) {
+    return change_to(all_rows, position, normalize_account(typed));
 }
 
-const result_row* find_row_by_id(const std::vector<result_row>& all_rows, std::size_t id) {
-    // After a check run the id is the position; search only if that ever stops being true.
-    if (id < all_rows.size() && all_rows[id].id == id) return &all_rows[id];
-    const auto it = std::find_if(all_rows.begin(), all_rows.end(),
-                                 [&](const result_row& r) { return r.id == id; });
-    return it == all_rows.end() ? nullptr : &*it;
+void make_changes(std::vector<result_row>& all_rows,
+                  const std::vector<final_account_change>& changes) {
+    set_final_accounts(all_rows, changes, &final_account_change::after);
 }
 
-result_row* find_row_by_id(std::vector<result_row>& all_rows, std::size_t id) {
-    return const_cast<result_row*>(find_row_by_id(std::as_const(all_rows), id));
+void take_back_changes(std::vector<result_row>& all_rows,
+                       const std::vector<final_account_change>& changes) {
+    set_final_accounts(all_rows, changes, &final_account_change::before);
 }
 
 }  // namespace quillmere

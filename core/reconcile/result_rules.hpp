@@ -22,18 +22,34 @@ std::vector<std::size_t> get_filtered_rows(const std::vector<result_row>& all_ro
 std::string summary_text(std::size_t database_count, std::size_t client_count,
                          const std::vector<result_row>& all_rows);
 
-// Every suspected-error row with a database account takes it as its final account again,
-// undoing manual changes on those rows; other rows keep theirs.
-void apply_suggestions(std::vector<result_row>& all_rows);
+// One row's final account as a rule changes it: what the row held and what it holds after, so
+// that the change can be taken back and made again.
+struct final_account_change {
+    std::size_t position;  // in all_rows
+    std::string before;
+    std::string after;
+};
 
-// Back to the row's default: its database account, or empty for a missing row.
-void restore_final_account(result_row& row);
+// What each rule would change, in all_rows order; rows that already hold what the rule gives
+// them are left out, so a rule that changes nothing gives nothing.
+//
+// Apply suggestions: every suspected-error row with a database account takes it as its final
+// account again, undoing manual changes on those rows; other rows keep theirs.
+std::vector<final_account_change> suggestion_changes(const std::vector<result_row>& all_rows);
+// Restore: the row at `position` back to its default, its database account, or empty for a
+// missing row.
+std::vector<final_account_change> restore_changes(const std::vector<result_row>& all_rows,
+                                                  std::size_t position);
+// Set from input: the row at `position` takes the operator's typed correction, cleaned; a text
+// that cleans to nothing clears it.
+std::vector<final_account_change> input_changes(const std::vector<result_row>& all_rows,
+                                                std::size_t position, std::string_view typed);
 
-// The operator's typed correction, cleaned; a text that cleans to nothing clears it.
-void set_final_account_from_input(result_row& row, std::string_view typed);
-
-// The row whose id is `id`, or nullptr.
-result_row* find_row_by_id(std::vector<result_row>& all_rows, std::size_t id);
-const result_row* find_row_by_id(const std::vector<result_row>& all_rows, std::size_t id);
+// Gives each changed row its final account after the change, or, taken back, before it. When
+// it throws (out of memory), every row is as it was.
+void make_changes(std::vector<result_row>& all_rows,
+                  const std::vector<final_account_change>& changes);
+void take_back_changes(std::vector<result_row>& all_rows,
+                       const std::vector<final_account_change>& changes);
 
 }  // namespace quillmere

@@ -22,7 +22,8 @@
 windows_cache=${QUILLMERE_WINDOWS_CACHE:-$HOME/.cache/quillmere-windows}
 windows_triple=x86_64-w64-mingw32
 windows_toolchain=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/cmake/toolchains/$windows_triple.cmake
-windows_jobs=${QUILLMERE_WINDOWS_JOBS:-2}
+# One job per processor this process may run on (nproc reads the affinity mask).
+windows_jobs=${QUILLMERE_WINDOWS_JOBS:-$(nproc)}
 windows_stamp=.quillmere-built
 # Raised when what this file puts in a prefix changes, so that every prefix is built again.
 windows_cache_revision=1
@@ -44,11 +45,15 @@ windows_source_versions() {
     printf '%s\n' "${versions[@]}"
 }
 
+# A version as Debian names its files, without the epoch: make takes a colon in a path for
+# a target's separator.
+windows_file_version() { echo "${1#*:}"; }
+
 # Unpacks PACKAGE=VERSION under $windows_cache/src/PACKAGE_VERSION/ and prints the folder of
 # its sources; fails (quietly) when the archive does not serve that version.
 windows_fetch_source() {
     local package=$1 version=$2 folder dir
-    folder="$windows_cache/src/${package}_$version"
+    folder="$windows_cache/src/${package}_$(windows_file_version "$version")"
     dir=$(find "$folder" -mindepth 1 -maxdepth 1 -type d 2>/dev/null | head -n 1)
     if [[ -z "$dir" || ! -f "$folder/.unpacked" ]]; then
         rm -rf "$folder" && mkdir -p "$folder"
@@ -126,7 +131,7 @@ windows_cross_build() {
         return 1
     fi
     for version in "${versions[@]}"; do
-        prefix="$windows_cache/$package-$version"
+        prefix="$windows_cache/$package-$(windows_file_version "$version")"
         mkdir -p "$windows_cache"
         exec {lock}>"$prefix.lock"
         flock "$lock"

@@ -5,7 +5,7 @@
 #
 # builds what is missing and leaves the prefixes in `windows_built_prefixes`, the ICU libraries
 # (named with an s when static, which CMake's finder expects from MSVC only) in
-# `windows_icu_libraries` as CMake arguments. zlib is Debian's libz-mingw-w64-dev.
+# `windows_icu_libraries` as CMake arguments.
 
 # shellcheck source=scripts/windows/cross-build.bash
 source "$(dirname "${BASH_SOURCE[0]}")/cross-build.bash"
@@ -49,12 +49,26 @@ windows_build_icu() {
     install -D -m 644 "$data/icudt${major}l.dat" "$prefix/share/icu/icudt${major}l.dat"
 }
 
+# zlib, static like the rest. mingw-w64's own zlib package is no stand-in: a link takes its
+# import library before its libz.a, and a program that imports zlib1.dll does not start on a
+# Windows that lacks one.
+windows_build_zlib() {
+    local source=$1 build=$2 prefix=$3
+    cd "$build"
+    CHOST=$windows_triple CC=$windows_triple-gcc-posix CFLAGS=-O2 "$source/configure" --static \
+        --prefix="$prefix"
+    make -j "$windows_jobs" libz.a
+    make install
+}
+
 # Debian's security patches test `#if XML_DTD == 1`, which the CMake template defines empty.
 windows_mend_expat() {
     sed -i 's/^#cmakedefine XML_DTD$/#cmakedefine XML_DTD 1/' expat_config.h.cmake
 }
 
 windows_build_libraries() {
+    # First: libzip finds it among the prefixes built before it.
+    windows_cross_build zlib windows_build_zlib
     windows_cross_build --subdir source icu windows_build_icu
     local icu=$windows_prefix
     windows_icu_libraries=(-DICU_ROOT="$icu" -DICU_UC_LIBRARY_RELEASE="$icu/lib/libsicuuc.a"
@@ -65,8 +79,6 @@ windows_build_libraries() {
     windows_cross_build libzip cmake -DENABLE_COMMONCRYPTO=OFF -DENABLE_GNUTLS=OFF \
         -DENABLE_MBEDTLS=OFF -DENABLE_OPENSSL=OFF -DENABLE_WINDOWS_CRYPTO=OFF -DENABLE_BZIP2=OFF \
         -DENABLE_LZMA=OFF -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_DOC=OFF
-    windows_cross_build libxlsxwriter cmake -DUSE_SYSTEM_MINIZIP=OFF -DBUILD_TESTS=OFF \
-        -DBUILD_EXAMPLES=OFF
     windows_cross_build cli11 cmake -DCLI11_BUILD_TESTS=OFF -DCLI11_BUILD_EXAMPLES=OFF \
         -DCLI11_BUILD_DOCS=OFF
     windows_cross_build googletest cmake -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON

@@ -6,8 +6,10 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 #include "cli/check_command.hpp"
+#include "core/engine_error.hpp"
 #include "tests/support/run_program.hpp"
 #include "tests/support/worker_fault.hpp"
 
@@ -27,8 +29,8 @@ struct command_run {
 cli::check_request check_of(const std::filesystem::path& database,
                             const std::filesystem::path& client) {
     cli::check_request request;
-    request.database = database;
-    request.client = client;
+    request.database.file = database;
+    request.client.file = client;
     return request;
 }
 
@@ -50,9 +52,21 @@ TEST(cli_check_failure, a_failing_worker_ends_the_command_with_a_message) {
     const struct {
         void (*fault)(std::size_t);
         std::string message;
-    } cases[]{{[](std::size_t) { throw std::bad_alloc(); }, "核对失败：内存不足\n"},
-              {[](std::size_t) { throw std::runtime_error("U_ILLEGAL_ARGUMENT_ERROR"); },
-               "核对失败：U_ILLEGAL_ARGUMENT_ERROR\n"}};
+    } cases[]{
+        {[](std::size_t) { throw std::bad_alloc(); }, "核对失败：内存不足\n"},
+        {[](std::size_t) { throw std::runtime_error("U_ILLEGAL_ARGUMENT_ERROR"); },
+         "核对失败：U_ILLEGAL_ARGUMENT_ERROR\n"},
+        // The bounds of the engine and the failures of the library, in the operator's words.
+        {[](std::size_t) { throw engine_error(engine_fault::index_too_large); },
+         "核对失败：号码太多，查找相近号码的索引超过 4294967295 项，超出了核对的上限\n"},
+        {[](std::size_t) { throw std::length_error("vector::reserve"); }, "核对失败：内存不足\n"},
+        {[](std::size_t) {
+             throw std::system_error(
+                 std::make_error_code(std::errc::resource_unavailable_try_again));
+         },
+         "核对失败：系统资源暂时不足，请稍后重试\n"},
+        {[](std::size_t) { throw std::invalid_argument("piece shape does not fit"); },
+         "核对失败：程序内部错误\n"}};
     for (const auto& c : cases) {
         for (const bool to_file : {false, true}) {
             cli::check_request request = check_of(database, client);

@@ -18,6 +18,7 @@
 #include "core/accounts/load_accounts.hpp"
 #include "core/accounts/normalize_account.hpp"
 #include "core/accounts/xlsx/rich_text.hpp"
+#include "core/accounts/xlsx/shared_strings.hpp"
 #include "core/accounts/xlsx/workbook_layout.hpp"
 #include "core/accounts/xlsx/workbook_zip.hpp"
 #include "core/accounts/xlsx/xml_part_parser.hpp"
@@ -58,7 +59,7 @@ struct sheet_contents : xlsx::xml_handler {
             const std::string style = attribute("s");
             rows.back().push_back({attribute("t"), style.empty() ? 0 : std::stoi(style), ""});
         }
-        in_text_ = name == "t";
+        in_text_ = name == "t" || name == "v";
         if (name == "pane") {
             heading_frozen = attribute("state") == "frozen" && attribute("ySplit") == "1";
         }
@@ -111,6 +112,23 @@ struct workbook_styles : xlsx::xml_handler {
   private:
     bool in_cell_formats_ = false;
 };
+
+// The first worksheet of a result file, shared strings put in their cells.
+sheet_contents read_sheet(const xlsx::workbook_zip& zip) {
+    const xlsx::workbook_layout layout = xlsx::find_workbook_layout(zip);
+    sheet_contents sheet;
+    xlsx::parse_part(zip, layout.sheet_part, part_limit, sheet);
+    const xlsx::shared_strings strings =
+        layout.shared_strings_part
+            ? xlsx::read_shared_strings(zip, *layout.shared_strings_part, part_limit)
+            : xlsx::shared_strings();
+    for (auto& row : sheet.rows) {
+        for (sheet_cell& cell : row) {
+            if (cell.type == "s") cell.text = strings[std::stoul(cell.text)];
+        }
+    }
+    return sheet;
+}
 
 class cli_result_file : public ::testing::Test {
   protected:
@@ -190,8 +208,7 @@ TEST_F(cli_result_file, xlsx_reads_back_cell_for_cell) {
 
     const auto zip = xlsx::workbook_zip::open_file(path_from_utf8(result("结果.xlsx")));
     const xlsx::workbook_layout layout = xlsx::find_workbook_layout(zip);
-    sheet_contents sheet;
-    xlsx::parse_part(zip, layout.sheet_part, part_limit, sheet);
+    const sheet_contents sheet = read_sheet(zip);
     workbook_styles styles;
     ASSERT_TRUE(layout.styles_part.has_value());
     xlsx::parse_part(zip, *layout.styles_part, part_limit, styles);
@@ -218,14 +235,68 @@ TEST_F(cli_result_file, xlsx_reads_back_cell_for_cell) {
         for (std::size_t c = 0; c < columns; ++c) {
             const sheet_cell& cell = sheet.rows[r][c];
             EXPECT_EQ(cell.text, texts[c]) << "row " << r + 1 << " column " << c + 1;
-            // Text cells only: a blank one is an empty cell that keeps the row's colour.
-            EXPECT_EQ(cell.type, texts[c].empty() ? "" : "inlineStr");
+            // Text cells only, shared for the texts that rows repeat (status, error kind,
+            // note); a blank one is an empty cell that keeps the row's colour.
+            const bool repeated = r > 0 && c >= 2 && c <= 4;
+            EXPECT_EQ(cell.type, texts[c].empty() ? "" : repeated ? "s" : "inlineStr");
             const cell_style style = styles.of(cell.style);
             EXPECT_EQ(style.fill, fill);
             EXPECT_EQ(style.bold, r == 0);
             EXPECT_EQ(style.number_format, 49) << "the text format @";
         }
     }
+}
+
+#ifndef _WIN32
+
+// Another program's reader, as an operator's spreadsheet program would open the file.
+TEST_F(cli_result_file, xlsx_opens_in_openpyxl_with_its_look) {
+    // Debian's Python, which python3-openpyxl is installed for.
+    const std::string python = "/usr/bin/python3";
+    if (run_program(python, {"-c", "import openpyxl"}).exit_code != 0) {
+        GTEST_SKIP() << "python3-openpyxl is not installed (scripts/install-deps installs it)";
+    }
+    const auto run =
+        run_program(QUILLMERE_CLI, {"check", database, client, "--output", result("结果.xlsx")});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const std::string describe = R"(
+import sys, openpyxl
+sheet = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
+print(sheet.freeze_panes, [sheet.column_dimensions[c].width > 8 for c in "AJ"])
+for row in sheet.iter_rows():
+    print("\t".join("" if c.value is None else c.value for c in row),
+          row[0].fill.fgColor.rgb if row[0].fill.fill_type == "solid" else "-",
+          "bold" if row[0].font.b else "-",
+          ",".join(sorted({c.number_format for c in row})), sep="|")
+)";
+    const auto read = run_program(python, {"-c", describe, result("结果.xlsx")});
+    ASSERT_EQ(read.exit_code, 0) << read.err;
+    EXPECT_EQ(
+        read.out,
+        "A2 [True, True]\n"
+        "数据库号码\t客户提交号码\t核对状态\t错误类型\t建议说明\t最终修正号码\t"
+        "客户文件行号\t出现次数\t数据库文件行号\t同样接近的其他号码|-|bold|@\n"
+        "12345678901234567890\t12345678901234567890\t正确\t\t完全一致\t"
+        "12345678901234567890\t1\t1\t1\t|FFD9F7D9|-|@\n"
+        "AB12CD34\tAB12CD36\t疑似错误\t错一位\t与数据库号码高度相似\tAB12CD34\t2\t1\t2\t|"
+        "FFFFF4CC|-|@\n"
+        "\ta\"b,c\t数据库无此账户\t无法匹配\t数据库中未找到可用匹配\t\t3\t1\t\t|FFFFD6D6|-|@\n");
+}
+
+#endif
+
+TEST_F(cli_result_file, a_sheet_written_in_many_pieces_comes_back_whole) {
+    // 120,000 rows: deflated in several pieces on several threads, joined into one stream.
+    std::string accounts;
+    for (int i = 0; i < 120000; ++i) accounts += std::to_string(13000000000LL + i * 7919) + "\n";
+    const std::string many = utf8_text(dir.write("十二万.txt", accounts));
+    const auto run =
+        run_program(QUILLMERE_CLI, {"check", many, many, "--output", result("结果.xlsx")});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const account_list written = load_accounts(path_from_utf8(result("结果.xlsx")));
+    EXPECT_EQ(written.raw_count, 120000u);
+    EXPECT_EQ(static_cast<const packed_accounts&>(written.accounts),
+              static_cast<const packed_accounts&>(load_accounts(path_from_utf8(many)).accounts));
 }
 
 TEST_F(cli_result_file, a_folder_and_file_named_in_chinese_hold_the_result) {
@@ -291,7 +362,8 @@ TEST_F(cli_result_file, an_unwritable_place_fails_before_the_check) {
 }
 
 TEST_F(cli_result_file, usage_errors) {
-    for (const std::string name : {"结果.txt", "结果", "结果.xlsx.bak"}) {
+    // The name's extension by the rule of the lists: full stops that open it start none.
+    for (const std::string name : {"结果.txt", "结果", "结果.xlsx.bak", ".xlsx", "..csv"}) {
         const auto run =
             run_program(QUILLMERE_CLI, {"check", database, client, "--output", result(name)});
         EXPECT_EQ(run.exit_code, 2) << name;
@@ -388,8 +460,7 @@ TEST_F(cli_result_file, xlsx_gives_back_every_text_of_the_view) {
     ASSERT_EQ(run.exit_code, 0) << run.err;
 
     const auto zip = xlsx::workbook_zip::open_file(path_from_utf8(result("结果.xlsx")));
-    sheet_contents sheet;
-    xlsx::parse_part(zip, xlsx::find_workbook_layout(zip).sheet_part, part_limit, sheet);
+    const sheet_contents sheet = read_sheet(zip);
     std::string read_back;
     for (std::size_t r = 1; r < sheet.rows.size(); ++r) {
         for (std::size_t c = 0; c < 6; ++c) {
@@ -469,28 +540,23 @@ TEST_F(cli_result_file, a_replaced_file_keeps_its_permissions_and_a_read_only_on
 }
 
 TEST_F(cli_result_file, a_file_cut_short_is_never_reported_as_written) {
-    // 3,000 rows: the workbook's sheet takes about a megabyte before it is zipped, and the
-    // zipped workbook less than a tenth of it. Under a file size limit between the two (as on
-    // a nearly full disk) the library cuts its sheet short and still zips it.
+    // 3,000 rows: the workbook takes about 160 KB. Under a file size limit below that (as on a
+    // nearly full disk) the write that crosses it fails, wherever in the file it falls.
     std::string accounts;
     for (int i = 0; i < 3000; ++i) accounts += std::to_string(13800000000LL + i * 7919) + "\n";
     const std::string many = utf8_text(dir.write("三千.txt", accounts));
     const std::string limited = "trap '' XFSZ; ulimit -f \"$1\"; shift; exec \"$0\" \"$@\"";
+    constexpr std::string_view too_large = "文件太大（超出了文件系统或系统设定的文件大小上限）\n";
     const struct {
-        std::string name, blocks, reason;
-    } cases[]{
-        {"结果.xlsx", "200", "写出的工作簿读回检查未通过（"},
-        {"结果.xlsx", "400", "写出的工作簿读回检查未通过（"},
-        {"结果.xlsx", "800", "写出的工作簿读回检查未通过（"},
-        {"结果.csv", "100", "文件太大（超出了文件系统或系统设定的文件大小上限）\n"},
-    };
+        std::string name, blocks;
+    } cases[]{{"结果.xlsx", "1"}, {"结果.xlsx", "40"}, {"结果.xlsx", "150"}, {"结果.csv", "100"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name + " under " + c.blocks + " blocks");
         dir.write(c.name, "old");
         const auto run = run_program("sh", {"-c", limited, QUILLMERE_CLI, c.blocks, "check", many,
                                             many, "--output", result(c.name)});
         EXPECT_EQ(run.exit_code, 1);
-        EXPECT_THAT(run.err, ::testing::StartsWith("写出结果失败：" + c.reason));
+        EXPECT_THAT(run.err, EndsWith("写出结果失败：" + std::string(too_large)));
         EXPECT_TRUE(read_whole(result(c.name)) == "old") << "the old file was replaced";
     }
     // Nothing was left beside them.

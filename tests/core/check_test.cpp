@@ -76,5 +76,17 @@ TEST(run_check, rows_keep_where_their_accounts_came_from_after_other_lists_are_i
     for (std::size_t id = 0; id < expected.size(); ++id) EXPECT_EQ(source(id), expected[id]);
 }
 
+TEST(run_check, missing_rows_say_what_the_database_holds_with_other_leading_zeros) {
+    app_state state = state_with({"0005968828", "13800138000"}, {"5968828", "13800138000", "77"});
+    run_check(state);
+    EXPECT_EQ((*state.all_rows)[0].status, row_status::missing);
+    EXPECT_EQ(source_of(*state.all_sources, 0).zero_twin, "0005968828");
+    EXPECT_EQ(source_of(*state.all_sources, 2).zero_twin, "");
+    EXPECT_EQ(state.all_sources->zero_twin_ids.size(), 1u);
+    // Kept beside the rows: another database list does not change what they say.
+    set_database_list(state, list_of(1, {"X"}));
+    EXPECT_EQ(source_of(*state.all_sources, 0).zero_twin, "0005968828");
+}
+
 }  // namespace
 }  // namespace quillmere

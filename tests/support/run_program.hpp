@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -67,18 +68,27 @@ inline HANDLE inheritable_output(const std::filesystem::path& path) {
                        FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-// Runs `program` with `args` (UTF-8), capturing stdout, stderr and the exit code.
-inline program_result run_program(const std::string& program,
-                                  const std::vector<std::string>& args) {
+// A file the child reads its input from.
+inline HANDLE inheritable_input(const std::filesystem::path& path) {
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    return CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, &inherit, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// Runs `program` with `args` (UTF-8), capturing stdout, stderr and the exit code; with `input`,
+// its standard input reads those bytes.
+inline program_result run_program(const std::string& program, const std::vector<std::string>& args,
+                                  const std::optional<std::string>& input = std::nullopt) {
     const temp_dir dir;
     std::wstring command = quote_argument(wide(program));
     for (const auto& arg : args) command += L" " + quote_argument(wide(arg));
     const HANDLE out = inheritable_output(dir.path() / "out");
     const HANDLE err = inheritable_output(dir.path() / "err");
+    const HANDLE in = input ? inheritable_input(dir.write("in", *input)) : nullptr;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdInput = input ? in : GetStdHandle(STD_INPUT_HANDLE);
     startup.hStdOutput = out;
     startup.hStdError = err;
     PROCESS_INFORMATION process{};
@@ -93,6 +103,7 @@ inline program_result run_program(const std::string& program,
     }
     CloseHandle(out);
     CloseHandle(err);
+    if (input) CloseHandle(in);
     result.out = read_whole(dir.path() / "out");
     result.err = read_whole(dir.path() / "err");
     return result;
@@ -100,9 +111,10 @@ inline program_result run_program(const std::string& program,
 
 #else
 
-// Runs `program` with `args` through the shell, capturing stdout, stderr and the exit code.
-inline program_result run_program(const std::string& program,
-                                  const std::vector<std::string>& args) {
+// Runs `program` with `args` through the shell, capturing stdout, stderr and the exit code;
+// with `input`, its standard input reads those bytes.
+inline program_result run_program(const std::string& program, const std::vector<std::string>& args,
+                                  const std::optional<std::string>& input = std::nullopt) {
     const temp_dir dir;
     const auto quote = [](const std::string& s) {
         std::string q = "'";
@@ -113,6 +125,7 @@ inline program_result run_program(const std::string& program,
     for (const auto& arg : args) command += " " + quote(arg);
     command +=
         " >" + quote((dir.path() / "out").string()) + " 2>" + quote((dir.path() / "err").string());
+    if (input) command += " <" + quote(dir.write("in", *input).string());
     const int status = std::system(command.c_str());
     program_result result;
     result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -41,26 +41,23 @@ std::vector<std::string> shown(const check_outcome& outcome) {
     return shown(outcome.rows, outcome.sources);
 }
 
-TEST(check_ahead, gives_the_check_of_the_lists_it_was_asked_for_once) {
+TEST(check_ahead, gives_the_check_of_exactly_the_lists_it_is_given) {
     app_state state;
     set_database_list(state, list_of({"AB12CD34", "XY98ZW76", "AB12CD35"}));
     set_client_list(state, list_of({"AB12CD36", "XY98ZW76", "QQ"}));
     check_ahead ahead;
-    EXPECT_FALSE(ahead.take(state)) << "nothing was asked for";
+    EXPECT_EQ(shown(ahead.take_check(state)), shown(check_lists(state))) << "none made ahead";
 
     ahead.start(state);
-    const std::optional<check_outcome> made = ahead.take(state);
-    ASSERT_TRUE(made);
-    EXPECT_EQ(shown(*made), shown(check_lists(state)));
-    EXPECT_FALSE(ahead.take(state)) << "an outcome is given once";
+    EXPECT_EQ(shown(ahead.take_check(state)), shown(check_lists(state))) << "made ahead";
 
     // Lists changed after the check was asked for, the way an import changes them or directly.
     ahead.start(state);
-    set_client_list(state, list_of({"AB12CD36", "XY98ZW76", "QQ"}));
-    EXPECT_FALSE(ahead.take(state)) << "the same accounts read again";
+    set_client_list(state, list_of({"XY98ZW77", "AB12CD34"}));
+    EXPECT_EQ(shown(ahead.take_check(state)), shown(check_lists(state))) << "another client list";
     ahead.start(state);
-    set_database_list(state, list_of({"AB12CD34"}));
-    EXPECT_FALSE(ahead.take(state)) << "another database list";
+    set_database_list(state, list_of({"XY98ZW76"}));
+    EXPECT_EQ(shown(ahead.take_check(state)), shown(check_lists(state))) << "another database list";
 }
 
 TEST(check_ahead, the_latest_lists_asked_for_are_checked) {
@@ -71,28 +68,34 @@ TEST(check_ahead, the_latest_lists_asked_for_are_checked) {
         set_client_list(state, list_of({client}));
         ahead.start(state);
     }
-    const std::optional<check_outcome> made = ahead.take(state);
-    ASSERT_TRUE(made);
-    EXPECT_EQ(shown(*made), shown(check_lists(state)));
-}
-
-TEST(check_ahead, a_check_that_fails_gives_nothing) {
-    app_state state;
-    set_database_list(state, list_of({"AB12CD34"}));
-    set_client_list(state, list_of({"AB12CD35"}));
-    check_ahead ahead;
-    {
-        const worker_fault failing([](std::size_t) { throw std::bad_alloc(); });
-        ahead.start(state);
-        EXPECT_FALSE(ahead.take(state));
-    }
-    ahead.start(state);
-    EXPECT_TRUE(ahead.take(state));
+    EXPECT_EQ(shown(ahead.take_check(state)), shown(check_lists(state)));
 }
 
 // The seam of worker_fault takes a plain function: what it counts and waits for lives here.
 std::atomic<int> workers_started{0};
 std::atomic<bool> first_worker_held{false};
+
+// Each check starts its first worker once before its first failure.
+std::atomic<int> checks_started{0};
+
+TEST(check_ahead, a_check_ahead_that_fails_fails_the_press_once_without_checking_again) {
+    app_state state;
+    set_database_list(state, list_of({"AB12CD34"}));
+    set_client_list(state, list_of({"AB12CD35"}));
+    check_ahead ahead;
+    checks_started = 0;
+    {
+        const worker_fault failing([](std::size_t worker) {
+            if (worker == 0) ++checks_started;
+            throw std::bad_alloc();
+        });
+        ahead.start(state);
+        EXPECT_THROW((void)ahead.take_check(state), std::bad_alloc);
+    }
+    EXPECT_EQ(checks_started.load(), 1);
+    // The failure was given: the next press checks again.
+    EXPECT_EQ(shown(ahead.take_check(state)), shown(check_lists(state)));
+}
 
 TEST(check_ahead, a_check_under_way_is_called_off_when_newer_lists_are_asked_for) {
     app_state state;
@@ -106,7 +109,7 @@ TEST(check_ahead, a_check_under_way_is_called_off_when_newer_lists_are_asked_for
     const int whole_check = workers_started.exchange(0);
 
     check_ahead ahead;
-    std::optional<check_outcome> made;
+    check_outcome made;
     {
         // The first worker of the first check waits until newer lists have been asked for.
         first_worker_held = true;
@@ -120,10 +123,9 @@ TEST(check_ahead, a_check_under_way_is_called_off_when_newer_lists_are_asked_for
         set_client_list(state, list_of({"AB12CD36", "XY"}));
         ahead.start(state);
         first_worker_held = false;
-        made = ahead.take(state);
+        made = ahead.take_check(state);
     }
-    ASSERT_TRUE(made);
-    EXPECT_EQ(shown(*made), shown(check_lists(state)));
+    EXPECT_EQ(shown(made), shown(check_lists(state)));
     // The lists are of the same sizes, so a check of each starts as many workers: the first
     // stopped long before its last.
     EXPECT_LT(workers_started.load(), 2 * whole_check);

@@ -107,14 +107,32 @@ TEST_F(ui_test, a_failed_import_keeps_the_earlier_list_and_label) {
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);  // the wait cursor is gone
 }
 
-TEST_F(ui_test, an_empty_file_imports_as_zero_and_start_asks_for_it) {
+TEST_F(ui_test, an_empty_file_imports_as_zero_and_says_so_and_start_asks_for_it) {
     import("import_database_button", "empty.txt", "");
     EXPECT_EQ(ui.database_count_label->text(), "数据库号码：原始 0 条 / 去重后 0 条");
+    EXPECT_THAT(dialogs.log.back(),
+                box(kind::information, "成功",
+                    "数据库号码导入成功。\n原始：0 条\n去重后：0 条\n注意：没有读到任何账号。"));
     import("import_client_button", "client.txt", "D1\n");
     dialogs.log.clear();
     click_main("start_button");
-    EXPECT_THAT(dialogs.log, ElementsAre(box(kind::warning, "提示", "请先导入数据库号码文件")));
+    EXPECT_THAT(
+        dialogs.log,
+        ElementsAre(box(kind::warning, "提示",
+                        "请先导入数据库号码文件\n数据库号码已经导入，但其中没有任何账号；请换一"
+                        "个文件，或换一列、换一张工作表。")));
     EXPECT_FALSE(ui.result_window);
+
+    // A client list of blank lines only: the same for the other side.
+    import("import_database_button", "database.txt", "D1\n");
+    import("import_client_button", "blank.txt", "\n \n");
+    dialogs.log.clear();
+    click_main("start_button");
+    EXPECT_THAT(
+        dialogs.log,
+        ElementsAre(box(kind::warning, "提示",
+                        "请先导入客户提交号码文件\n客户提交号码已经导入，但其中没有任何账号；请"
+                        "换一个文件，或换一列、换一张工作表。")));
 }
 
 class url_catcher : public QObject {

@@ -71,7 +71,7 @@ TEST_F(actions_test, restore_returns_a_row_to_its_default) {
 
 TEST_F(actions_test, edit_and_restore_without_a_selection_only_warn) {
     edit_row(2, QStringLiteral("333"));
-    ui.result_table->clearSelection();
+    table()->clearSelection();
     dialogs.log.clear();
     for (const char* button : {"edit_button", "restore_button"}) {
         click_result(button);

@@ -5,6 +5,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "core/engine_error.hpp"
 #include "tests/support/worker_fault.hpp"
 #include "tests/ui/ui_fixture.hpp"
 
@@ -32,9 +33,9 @@ TEST_F(ui_test, typical_road_from_import_to_clipboard) {
     EXPECT_EQ(ui.result_window->parentWidget(), main_window.get());
     EXPECT_EQ(ui.result_window->windowTitle(), "核对结果与修正 - V7.1 界面修正版");
     EXPECT_EQ(
-        ui.summary_label->text(),
+        summary_label()->text(),
         "数据库唯一号码：2    客户唯一号码：2    正确：1    疑似错误：1    数据库无此账户：0");
-    EXPECT_EQ(ui.filter_box->currentText(), "全部");
+    EXPECT_EQ(filter_box()->currentText(), "全部");
     ASSERT_EQ(table_rows(), 2);
     EXPECT_THAT(cells(0), ElementsAre("AB12CD34", "AB12CD34", "正确", "", "完全一致", "AB12CD34"));
     EXPECT_THAT(cells(1), ElementsAre("AB12CD34", "AB12CD36", "疑似错误", "错一位",
@@ -57,18 +58,17 @@ TEST_F(ui_test, result_window_reads_as_specified) {
         [&] {
             QStringList headings;
             for (int c = 0; c < 6; ++c)
-                headings << ui.result_table->model()->headerData(c, Qt::Horizontal).toString();
+                headings << table()->model()->headerData(c, Qt::Horizontal).toString();
             return headings;
         }(),
         ElementsAre("数据库号码", "客户提交号码", "核对状态", "错误类型", "建议说明",
                     "最终修正号码"));
-    EXPECT_EQ(
-        ui.result_table->model()->index(1, 2).data(Qt::TextAlignmentRole).value<Qt::Alignment>(),
-        Qt::AlignCenter);
+    EXPECT_EQ(table()->model()->index(1, 2).data(Qt::TextAlignmentRole).value<Qt::Alignment>(),
+              Qt::AlignCenter);
     EXPECT_EQ(background(1), red);
 
     QStringList filters;
-    for (int i = 0; i < ui.filter_box->count(); ++i) filters << ui.filter_box->itemText(i);
+    for (int i = 0; i < filter_box()->count(); ++i) filters << filter_box()->itemText(i);
     EXPECT_THAT(filters, ElementsAre("全部", "正确", "疑似错误", "数据库无此账户"));
 
     QStringList buttons;
@@ -91,10 +91,10 @@ TEST_F(ui_test, result_window_reads_as_specified) {
               "5. 红色行 = 数据库无此账户。\n"
               "6. 双击某一行可手动修改最终修正号码。\n"
               "7. 如果数据库无此账户，数据库号码列会留空。");
-    EXPECT_TRUE(ui.preview_box->isReadOnly());
-    EXPECT_TRUE(ui.preview_box->text().isEmpty());
-    EXPECT_EQ(ui.preview_box->palette().color(QPalette::Text).name(), "#0b5ed7");
-    EXPECT_EQ(ui.preview_box->palette().color(QPalette::Base).name(), "#d9ecff");
+    EXPECT_TRUE(preview_box()->isReadOnly());
+    EXPECT_TRUE(preview_box()->text().isEmpty());
+    EXPECT_EQ(preview_box()->palette().color(QPalette::Text).name(), "#0b5ed7");
+    EXPECT_EQ(preview_box()->palette().color(QPalette::Base).name(), "#d9ecff");
 
     QStringList labels;
     for (const QLabel* label : ui.result_window->findChildren<QLabel*>()) labels << label->text();
@@ -137,29 +137,29 @@ TEST_F(ui_test, the_filter_narrows_the_table_and_comes_back) {
 TEST_F(ui_test, the_preview_shows_the_selected_rows_database_account) {
     check(sample_database, sample_client);
     click_row(1);
-    EXPECT_EQ(ui.preview_box->text(), "AB12CD34");
+    EXPECT_EQ(preview_box()->text(), "AB12CD34");
     click_row(2);
-    EXPECT_EQ(ui.preview_box->text(), "");
+    EXPECT_EQ(preview_box()->text(), "");
     // Of several selected rows the topmost counts, whatever the order of selecting.
     click_row(3);
     click_row(0, Qt::ControlModifier);
-    EXPECT_EQ(ui.preview_box->text(), "AB12CD34");
+    EXPECT_EQ(preview_box()->text(), "AB12CD34");
     // A rebuild drops the selection, and the preview with it.
     choose_filter(QStringLiteral("正确"));
-    EXPECT_EQ(ui.preview_box->text(), "");
+    EXPECT_EQ(preview_box()->text(), "");
 }
 
 TEST_F(ui_test, starting_again_leaves_one_window_with_the_new_rows) {
     check(sample_database, sample_client);
     choose_filter(QStringLiteral("数据库无此账户"));
-    const QPointer<QWidget> first = ui.result_window;
+    const QPointer<QWidget> first = ui.result_window.data();
 
     import("import_client_button", "client2.txt", "XY98ZW76\n");
     click_main("start_button");
     EXPECT_FALSE(first);
     ASSERT_TRUE(ui.result_window);
     EXPECT_EQ(main_window->findChildren<QWidget*>(QStringLiteral("result_window")).size(), 1);
-    EXPECT_EQ(ui.filter_box->currentText(), "全部");
+    EXPECT_EQ(filter_box()->currentText(), "全部");
     ASSERT_EQ(table_rows(), 1);
     EXPECT_EQ(cell(0, 1), "XY98ZW76");
 }
@@ -172,7 +172,7 @@ TEST_F(ui_test, a_failed_check_keeps_the_earlier_window_and_its_corrections) {
     click_row(2);
     click_result("edit_button");
     choose_filter(QStringLiteral("数据库无此账户"));
-    const QPointer<QWidget> first = ui.result_window;
+    const QPointer<QWidget> first = ui.result_window.data();
 
     struct failure {
         void (*fault)(std::size_t);
@@ -180,7 +180,11 @@ TEST_F(ui_test, a_failed_check_keeps_the_earlier_window_and_its_corrections) {
     };
     for (const failure& f :
          {failure{[](std::size_t) { throw std::bad_alloc(); }, "核对失败：内存不足"},
-          failure{[](std::size_t) { throw std::runtime_error("坏\n行"); }, "核对失败：坏\\n行"}}) {
+          failure{[](std::size_t) { throw std::runtime_error("坏\n行"); }, "核对失败：坏\\n行"},
+          failure{[](std::size_t) { throw engine_error(engine_fault::database_too_long); },
+                  "核对失败：数据库号码超过 4294967294 条，超出了核对的上限"},
+          failure{[](std::size_t) { throw std::length_error("vector::_M_default_append"); },
+                  "核对失败：内存不足"}}) {
         SCOPED_TRACE(f.message);
         {
             // From the import on: the check made ahead of the press fails as well.
@@ -193,7 +197,7 @@ TEST_F(ui_test, a_failed_check_keeps_the_earlier_window_and_its_corrections) {
         EXPECT_EQ(dialogs.log[0].parent, main_window.get());
         EXPECT_EQ(ui.result_window, first);
         EXPECT_TRUE(first->isVisible());
-        EXPECT_EQ(ui.filter_box->currentText(), "数据库无此账户");
+        EXPECT_EQ(filter_box()->currentText(), "数据库无此账户");
         ASSERT_EQ(table_rows(), 1);
         EXPECT_EQ(cell(0, 5), "999");
         EXPECT_EQ(state.all_rows->size(), 4u);
@@ -209,10 +213,11 @@ TEST_F(ui_test, a_failed_check_keeps_the_earlier_window_and_its_corrections) {
 
 TEST_F(ui_test, a_window_closed_by_hand_is_built_again) {
     check(sample_database, sample_client);
+    const QPointer<QWidget> shown_table = table();
     ui.result_window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(ui.result_window);
-    EXPECT_FALSE(ui.result_table);
+    EXPECT_FALSE(shown_table);
 
     click_main("start_button");
     ASSERT_TRUE(ui.result_window);
@@ -234,8 +239,8 @@ TEST_F(ui_test, the_window_keeps_its_rows_when_the_state_lets_them_go) {
     ASSERT_EQ(table_rows(), 2);
     EXPECT_EQ(cell(1, 1), "XY98ZW77");
     click_row(0);
-    EXPECT_EQ(ui.preview_box->text(), "AB12CD34");
-    EXPECT_EQ(ui.row_source_label->text(), "客户文件第 2 行\n数据库文件第 1 行");
+    EXPECT_EQ(preview_box()->text(), "AB12CD34");
+    EXPECT_EQ(row_source_label()->text(), "客户文件第 2 行\n数据库文件第 1 行");
 
     ui.result_window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -246,7 +251,7 @@ TEST_F(ui_test, closing_the_main_window_ends_the_program) {
     check(sample_database, sample_client);
     QTimer::singleShot(0, main_window.get(), [this] { main_window->close(); });
     EXPECT_EQ(QApplication::exec(), 0);  // returns only once the event loop has ended
-    const QPointer<QWidget> result = ui.result_window;
+    const QPointer<QWidget> result = ui.result_window.data();
     main_window.reset();
     EXPECT_FALSE(result);
 }

@@ -46,7 +46,7 @@ TEST_F(ui_test, a_proposal_with_equally_near_alternatives_is_marked_and_listed) 
         "13800138004\n13800138005\n13800138006\nXY98ZW76\n",
         "AB12CD36\n13800138009\nXY98ZW77\nAB12CD34\n");
     const auto note_cell = [&](int row, int role) {
-        return ui.result_table->model()->index(row, 4).data(role);
+        return table()->model()->index(row, 4).data(role);
     };
     for (int row = 0; row < 4; ++row) {
         const bool tied = row < 2;

@@ -107,7 +107,7 @@ TEST(screenshots, equal_the_pictures_in_docs) {
     const quillmere::testing::temp_dir dir;
     const auto rendered = run_program(QUILLMERE_SCREENSHOTS, {quillmere::utf8_text(dir.path())});
     ASSERT_EQ(rendered.exit_code, 0) << rendered.err;
-    for (const char* name : {"main-window.png", "result-window.png"}) {
+    for (const char* name : {"main-window.png", "result-window.png", "column-choice.png"}) {
         const QImage drawn(QString::fromStdString(quillmere::utf8_text(dir.path() / name)));
         const QImage shown(QStringLiteral(QUILLMERE_SOURCE_DIR "/docs/") + QLatin1String(name));
         ASSERT_FALSE(shown.isNull()) << "docs/" << name << " is missing";

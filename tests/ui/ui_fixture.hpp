@@ -7,6 +7,8 @@
 #include <QBrush>
 #include <QClipboard>
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
 #include <QTest>
@@ -19,8 +21,10 @@
 #include "tests/support/run_program.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "ui/main_window.hpp"
+#include "ui/result_table.hpp"
 #include "ui/result_window.hpp"
 #include "ui/scripted_dialogs.hpp"
+#include "ui/search_field.hpp"
 
 namespace quillmere::ui::testing {
 
@@ -62,21 +66,33 @@ class ui_test : public ::testing::Test {
         dialogs.log.clear();
     }
 
-    int table_rows() const { return ui.result_table->model()->rowCount(); }
+    // The parts of the result window.
+    result_table_view* table() const { return &ui.result_window->table(); }
+    QComboBox* filter_box() const { return widget<QComboBox>(ui.result_window, "filter_box"); }
+    QLineEdit* preview_box() const { return widget<QLineEdit>(ui.result_window, "preview_box"); }
+    QLabel* row_source_label() const {
+        return widget<QLabel>(ui.result_window, "row_source_label");
+    }
+    QLabel* summary_label() const { return widget<QLabel>(ui.result_window, "summary_label"); }
+    QLineEdit* search() const { return &ui.result_window->search(); }
+    QLabel* search_status_label() const { return &ui.result_window->search_status(); }
+
+    int table_rows() const { return table()->model()->rowCount(); }
 
     // The six cells of a table row, as shown.
     QStringList cells(int row) const {
         QStringList texts;
-        for (int column = 0; column < ui.result_table->model()->columnCount(); ++column) {
-            texts << ui.result_table->model()->index(row, column).data().toString();
+        for (int column = 0; column < table()->model()->columnCount(); ++column) {
+            texts << table()->model()->index(row, column).data().toString();
         }
         return texts;
     }
     QString cell(int row, int column) const {
-        return ui.result_table->model()->index(row, column).data().toString();
+        return table()->model()->index(row, column).data().toString();
     }
     QString background(int row) const {
-        return ui.result_table->model()
+        return table()
+            ->model()
             ->index(row, 0)
             .data(Qt::BackgroundRole)
             .value<QBrush>()
@@ -85,20 +101,18 @@ class ui_test : public ::testing::Test {
     }
 
     void click_row(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        const QPoint centre =
-            ui.result_table->visualRect(ui.result_table->model()->index(row, 0)).center();
-        QTest::mouseClick(ui.result_table->viewport(), Qt::LeftButton, modifiers, centre);
+        const QPoint centre = table()->visualRect(table()->model()->index(row, 0)).center();
+        QTest::mouseClick(table()->viewport(), Qt::LeftButton, modifiers, centre);
     }
     void double_click_row(int row) {
-        const QPoint centre =
-            ui.result_table->visualRect(ui.result_table->model()->index(row, 0)).center();
-        QTest::mouseClick(ui.result_table->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
-        QTest::mouseDClick(ui.result_table->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+        const QPoint centre = table()->visualRect(table()->model()->index(row, 0)).center();
+        QTest::mouseClick(table()->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+        QTest::mouseDClick(table()->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
     }
 
     // Chooses a filter value with the keyboard, as the operator would.
     void choose_filter(const QString& mode) {
-        QComboBox* filter = ui.filter_box;
+        QComboBox* filter = filter_box();
         const int target = filter->findText(mode);
         ASSERT_GE(target, 0) << mode.toStdString();
         QTest::keyClick(filter, Qt::Key_Home);

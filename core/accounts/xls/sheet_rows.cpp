@@ -18,10 +18,10 @@ class row_builder {
 
     table_cell text_of(const sheet_cell& cell) const {
         if (cell.kind != cell_value::number) return {std::string(string_of(cell))};
-        const bool date =
-            cell.style < globals_.date_styles.size() && globals_.date_styles[cell.style];
-        if (date) return {date_cell_text(cell.number, globals_.date1904)};
-        return {number_cell_text(cell.number), exceeds_spreadsheet_precision(cell.number)};
+        const auto& formats = globals_.number_formats;
+        return number_cell(cell.number,
+                           cell.style < formats.size() ? formats[cell.style] : number_format(),
+                           globals_.date1904);
     }
 
   private:

@@ -16,6 +16,13 @@ using little_endian::u16;
 using little_endian::u32;
 
 constexpr std::uint8_t worksheet_type = 0;
+constexpr std::uint8_t chart_type = 2;
+
+sheet_kind kind_of(std::uint8_t type) {
+    if (type == worksheet_type) return sheet_kind::worksheet;
+    if (type == chart_type) return sheet_kind::chart;
+    return sheet_kind::other;  // macro sheets, Visual Basic modules
+}
 
 // The SST record: total and unique counts, then the unique strings, running on through
 // CONTINUE records. Writers state the unique count as 0 or too small, or leave bytes after the
@@ -69,7 +76,7 @@ class globals_reader {
         globals_.encoding.unicode = bof.biff_version == 8;
         if (bof.biff_version >= 5) {
             read_substream();
-            bound_first_worksheet();
+            bound_sheets();
         } else if (bof.substream == biff::worksheet) {
             globals_.first_worksheet = worksheet_entry{"", 0, stream_.size()};
             read_substream();
@@ -77,7 +84,10 @@ class globals_reader {
             read_substream();
             read_first_excel4_worksheet();
         }
-        resolve_date_styles();
+        if (globals_.sheets.empty() && globals_.first_worksheet) {
+            globals_.sheets.push_back(*globals_.first_worksheet);
+        }
+        resolve_number_formats();
         return std::move(globals_);
     }
 
@@ -104,14 +114,16 @@ class globals_reader {
         }
     }
 
-    // The worksheet's records end where the next sheet's begin.
-    void bound_first_worksheet() {
-        auto& sheet = globals_.first_worksheet;
-        if (!sheet) return;
-        sheet->end = stream_.size();
-        for (const std::size_t offset : sheet_offsets_) {
-            if (offset > sheet->offset) sheet->end = std::min(sheet->end, offset);
-        }
+    // A sheet's records end where the next sheet's begin.
+    void bound_sheets() {
+        const auto bound = [&](worksheet_entry& sheet) {
+            sheet.end = stream_.size();
+            for (const std::size_t offset : sheet_offsets_) {
+                if (offset > sheet.offset) sheet.end = std::min(sheet.end, offset);
+            }
+        };
+        for (auto& sheet : globals_.sheets) bound(sheet);
+        if (globals_.first_worksheet) bound(*globals_.first_worksheet);
     }
 
     // An Excel 4.0 workbook keeps each sheet in a substream of its own after the globals, with
@@ -123,7 +135,7 @@ class globals_reader {
             if (!bof) continue;
             if (bof->substream == biff::worksheet) {
                 globals_.first_worksheet = worksheet_entry{"", offset, stream_.size()};
-                listed_date_formats_.clear();
+                listed_formats_.clear();
                 style_formats_.clear();
                 read_substream();
                 return;
@@ -147,22 +159,21 @@ class globals_reader {
     // BIFF2 cells name their number format; later ones an XF, which names it. Up to BIFF4
     // every format a file uses is listed in its FORMAT records, numbered by their order; from
     // BIFF5 on the records give their number, and the built-in ones are left out.
-    void resolve_date_styles() {
-        auto& date_styles = globals_.date_styles;
+    void resolve_number_formats() {
+        auto& formats = globals_.number_formats;
         if (globals_.biff_version == 2) {
-            date_styles = listed_date_formats_;
+            formats = listed_formats_;
             return;
         }
         for (const std::uint16_t format : style_formats_) {
             if (globals_.biff_version <= 4) {
-                date_styles.push_back(format < listed_date_formats_.size() &&
-                                      listed_date_formats_[format]);
+                formats.push_back(format < listed_formats_.size() ? listed_formats_[format]
+                                                                  : number_format());
                 continue;
             }
-            const auto custom = custom_date_formats_.find(format);
-            date_styles.push_back(custom != custom_date_formats_.end()
-                                      ? custom->second
-                                      : is_builtin_date_format(format));
+            const auto custom = custom_formats_.find(format);
+            formats.push_back(custom != custom_formats_.end() ? custom->second
+                                                              : builtin_number_format(format));
         }
     }
 
@@ -181,16 +192,15 @@ class globals_reader {
                 globals_.date1904 = data.size() >= 2 && u16(data, 0) == 1;
                 break;
             case biff::format2:
-                if (version <= 3) listed_date_formats_.push_back(shows_date(data, 1));
+                if (version <= 3) listed_formats_.push_back(format_of(data, 1));
                 break;
             case biff::format:
                 // BIFF4 leaves the first two bytes unused.
                 if (version == 4) {
-                    listed_date_formats_.push_back(data.size() >= 2 &&
-                                                   shows_date(data.substr(2), 1));
+                    listed_formats_.push_back(data.size() >= 2 ? format_of(data.substr(2), 1)
+                                                               : number_format());
                 } else if (version >= 5 && data.size() >= 2) {
-                    custom_date_formats_[u16(data, 0)] =
-                        shows_date(data.substr(2), unicode() ? 2 : 1);
+                    custom_formats_[u16(data, 0)] = format_of(data.substr(2), unicode() ? 2 : 1);
                 }
                 break;
             case biff::xf3:
@@ -215,11 +225,7 @@ class globals_reader {
             case biff::boundsheet:
                 if (version < 5 || data.size() < 6) break;
                 sheet_offsets_.push_back(u32(data, 0));
-                if (!globals_.first_worksheet &&
-                    static_cast<std::uint8_t>(data[5]) == worksheet_type) {
-                    globals_.first_worksheet =
-                        worksheet_entry{sheet_name(data.substr(6)), u32(data, 0)};
-                }
+                take_sheet(data);
                 break;
             default:
                 break;
@@ -228,13 +234,30 @@ class globals_reader {
 
     bool unicode() const { return globals_.encoding.unicode; }
 
-    // Whether a FORMAT record's code shows a date. A code that its record does not hold in
-    // full counts as none: the cells that use it stay readable, as numbers.
-    bool shows_date(std::string_view data, std::size_t count_bytes) {
+    // A BOUNDSHEET record. The first worksheet is the one read unless another is chosen: a name
+    // of any other sheet that cannot be read leaves that sheet unnamed, as it always could.
+    void take_sheet(std::string_view data) {
+        worksheet_entry sheet{"", u32(data, 0), 0, kind_of(static_cast<std::uint8_t>(data[5]))};
+        const bool first = !globals_.first_worksheet && sheet.kind == sheet_kind::worksheet;
+        if (first) {
+            sheet.name = sheet_name(data.substr(6));
+            globals_.first_worksheet = sheet;
+        } else {
+            try {
+                sheet.name = sheet_name(data.substr(6));
+            } catch (const xls_problem&) {
+            }
+        }
+        globals_.sheets.push_back(std::move(sheet));
+    }
+
+    // How a FORMAT record's code shows a number. A code that its record does not hold in full
+    // shows it plainly: the cells that use it stay readable, as numbers.
+    number_format format_of(std::string_view data, std::size_t count_bytes) {
         try {
-            return is_date_format_code(continued_string(data, count_bytes, globals_.encoding));
+            return number_format_of_code(continued_string(data, count_bytes, globals_.encoding));
         } catch (const xls_problem&) {
-            return false;
+            return {};
         }
     }
 
@@ -259,8 +282,8 @@ class globals_reader {
     workbook_globals globals_;
     std::vector<std::size_t> sheet_offsets_;
     std::vector<std::uint16_t> style_formats_;
-    std::vector<bool> listed_date_formats_;  // up to BIFF4, by the order of the FORMAT records
-    std::unordered_map<std::uint16_t, bool> custom_date_formats_;
+    std::vector<number_format> listed_formats_;  // up to BIFF4, by the order of the FORMAT records
+    std::unordered_map<std::uint16_t, number_format> custom_formats_;
     std::vector<std::string_view> segments_;
 };
 

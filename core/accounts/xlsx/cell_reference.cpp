@@ -24,6 +24,12 @@ std::optional<std::size_t> parse_column(std::string_view reference) {
     return column - 1;
 }
 
+std::optional<std::size_t> parse_last_row(std::string_view reference) {
+    const auto digits = reference.find_first_of("0123456789");
+    if (digits == std::string_view::npos || !parse_column(reference)) return std::nullopt;
+    return parse_row_number(reference.substr(digits));
+}
+
 std::optional<std::size_t> parse_row_number(std::string_view text) {
     std::size_t row = 0;
     const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), row);

@@ -11,6 +11,9 @@ namespace quillmere::xlsx {
 // max_sheet_columns.
 std::optional<std::size_t> parse_column(std::string_view reference);
 
+// The row of a cell reference ("AB12" -> 12) from 1 to max_sheet_rows, or nothing.
+std::optional<std::size_t> parse_last_row(std::string_view reference);
+
 // A 1-based row number from 1 to max_sheet_rows, or nothing.
 std::optional<std::size_t> parse_row_number(std::string_view text);
 

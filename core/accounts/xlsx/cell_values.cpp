@@ -1,5 +1,6 @@
 #include "core/accounts/xlsx/cell_values.hpp"
 
+#include <algorithm>
 #include <charconv>
 
 #include "core/accounts/cell_text.hpp"
@@ -149,14 +150,26 @@ std::optional<std::string> date_time_text(std::string_view text, bool date1904) 
 
 std::optional<cell_kind> parse_cell_kind(const char* t) {
     if (t == nullptr) return cell_kind::number;
+    // Nearly every cell's type is one letter.
+    if (t[0] != '\0' && t[1] == '\0') {
+        switch (t[0]) {
+            case 'n':
+                return cell_kind::number;
+            case 's':
+                return cell_kind::shared_string;
+            case 'b':
+                return cell_kind::boolean;
+            case 'e':
+                return cell_kind::error;
+            case 'd':
+                return cell_kind::date;
+            default:
+                return std::nullopt;
+        }
+    }
     const std::string_view type(t);
-    if (type == "n") return cell_kind::number;
-    if (type == "s") return cell_kind::shared_string;
     if (type == "str") return cell_kind::formula_string;
     if (type == "inlineStr") return cell_kind::inline_string;
-    if (type == "b") return cell_kind::boolean;
-    if (type == "e") return cell_kind::error;
-    if (type == "d") return cell_kind::date;
     return std::nullopt;
 }
 
@@ -166,6 +179,21 @@ std::optional<double> parse_number(std::string_view text) {
     const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || text.empty() || ptr != text.data() + text.size()) return std::nullopt;
     return value;
+}
+
+bool number_cell(std::string_view raw, number_format format, bool date1904, table_cell& cell) {
+    // A whole number of up to 15 digits, as nearly every numeric cell of a list holds, is
+    // exact in a double and shown as its own digits.
+    if (format.as == number_format::shown::number && !raw.empty() && raw.size() <= 15 &&
+        (raw[0] != '0' || raw.size() == 1) && std::all_of(raw.begin(), raw.end(), is_digit)) {
+        cell.text.assign(raw);
+        cell.imprecise_number = false;
+        return true;
+    }
+    const auto value = parse_number(raw);
+    if (!value) return false;
+    cell = quillmere::number_cell(*value, format, date1904);
+    return true;
 }
 
 std::optional<std::size_t> parse_index(std::string_view text) {

@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/accounts/cell_text.hpp"
+#include "core/accounts/table.hpp"
+
 // What the raw value of a worksheet cell (the text of its <v> element) means for each cell type.
 namespace quillmere::xlsx {
 
@@ -26,6 +29,11 @@ std::optional<cell_kind> parse_cell_kind(const char* t);
 
 // A number in the form of XML Schema's double, read with std::from_chars.
 std::optional<double> parse_number(std::string_view text);
+
+// The text of a numeric cell (cell_kind::number) from its raw value, as its number format
+// shows it (quillmere::number_cell), noting whether it has more digits than a spreadsheet
+// keeps. False, with `cell` unchanged, for a raw value that is no number.
+bool number_cell(std::string_view raw, number_format format, bool date1904, table_cell& cell);
 
 // A shared string index (decimal digits).
 std::optional<std::size_t> parse_index(std::string_view text);

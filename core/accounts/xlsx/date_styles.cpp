@@ -30,7 +30,7 @@ class styles_handler : public xml_handler {
         if (name == "numFmt") {
             const auto id = format_id(attributes);
             const char* code = find_attribute(attributes, "formatCode");
-            if (id && code != nullptr) custom_dates_[*id] = is_date_format_code(code);
+            if (id && code != nullptr) custom_formats_[*id] = number_format_of_code(code);
         } else if (name == "cellXfs") {
             in_cell_formats_ = true;
         } else if (name == "xf" && in_cell_formats_) {
@@ -45,14 +45,15 @@ class styles_handler : public xml_handler {
     date_styles result() const {
         date_styles styles;
         for (const int id : cell_formats_) {
-            const auto custom = custom_dates_.find(id);
-            styles.add(custom != custom_dates_.end() ? custom->second : is_builtin_date_format(id));
+            const auto custom = custom_formats_.find(id);
+            styles.add(custom != custom_formats_.end() ? custom->second
+                                                       : builtin_number_format(id));
         }
         return styles;
     }
 
   private:
-    std::unordered_map<int, bool> custom_dates_;
+    std::unordered_map<int, number_format> custom_formats_;
     std::vector<int> cell_formats_;
     bool in_cell_formats_ = false;
 };

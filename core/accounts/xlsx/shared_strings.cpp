@@ -20,6 +20,7 @@ class shared_strings_handler : public xml_handler {
 
     void start_element(std::string_view name, const char**) override {
         ++depth_;
+        scan_root_ = depth_ == 1;
         if (depth_ == 2 && name == "si") {
             in_item_ = true;
             item_.clear();
@@ -48,12 +49,16 @@ class shared_strings_handler : public xml_handler {
         }
     }
 
+    // The items of the table are the content of its root.
+    bool scan_content() const override { return scan_root_; }
+
   private:
     std::string_view part_;
     shared_strings& strings_;
     rich_text item_;
     int depth_ = 0;
     bool in_item_ = false;
+    bool scan_root_ = false;
 };
 
 }  // namespace
@@ -84,7 +89,13 @@ void shared_strings::add(std::string_view text) {
 }
 
 shared_strings read_shared_strings(const workbook_zip& zip, std::string_view part,
-                                   std::uint64_t max_bytes) {
+                                   std::uint64_t max_bytes, markup_reading reading) {
+    if (reading == markup_reading::scanner_first) {
+        shared_strings strings(max_bytes);
+        strings.reserve(zip.declared_size(part));
+        shared_strings_handler handler(part, strings);
+        if (scan_part(zip, part, max_shared_strings_part_bytes, handler)) return strings;
+    }
     shared_strings strings(max_bytes);
     strings.reserve(zip.declared_size(part));
     shared_strings_handler handler(part, strings);

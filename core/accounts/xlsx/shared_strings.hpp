@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/accounts/xlsx/workbook_zip.hpp"
+#include "core/accounts/xlsx/xml_part_parser.hpp"
 
 namespace quillmere::xlsx {
 
@@ -42,6 +43,7 @@ class shared_strings {
 
 // Reads the shared string table part (<sst><si>…</si></sst>) into at most `max_bytes`.
 shared_strings read_shared_strings(const workbook_zip& zip, std::string_view part,
-                                   std::uint64_t max_bytes);
+                                   std::uint64_t max_bytes,
+                                   markup_reading reading = markup_reading::scanner_first);
 
 }  // namespace quillmere::xlsx

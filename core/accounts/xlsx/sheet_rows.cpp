@@ -1,9 +1,9 @@
 #include "core/accounts/xlsx/sheet_rows.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
-#include "core/accounts/cell_text.hpp"
 #include "core/accounts/xlsx/cell_reference.hpp"
 #include "core/accounts/xlsx/cell_values.hpp"
 #include "core/accounts/xlsx/rich_text.hpp"
@@ -22,8 +22,14 @@ class sheet_handler : public xml_handler {
 
     void start_element(std::string_view name, const char** attributes) override {
         ++depth_;
+        sheet_data_started_ = false;
         if (sheet_data_depth_ == 0) {
-            if (name == "sheetData") sheet_data_depth_ = depth_;
+            if (name == "sheetData") {
+                sheet_data_depth_ = depth_;
+                sheet_data_started_ = true;
+            } else if (name == "dimension" && last_row_ == 0) {
+                expect_rows(find_attribute(attributes, "ref"));
+            }
             return;
         }
         const int level = depth_ - sheet_data_depth_;
@@ -68,6 +74,8 @@ class sheet_handler : public xml_handler {
         }
     }
 
+    bool scan_content() const override { return sheet_data_started_; }
+
   private:
     std::string sheet() const { return "工作表“" + std::string(context_.sheet_name) + "”"; }
     std::string cell() const { return sheet() + "的 " + cell_name(column_, row_); }
@@ -75,6 +83,17 @@ class sheet_handler : public xml_handler {
     [[noreturn]] void too_long() const {
         throw workbook_problem(cell() + " 的文字太长（超过 " + std::to_string(max_cell_text_bytes) +
                                " 字节）");
+    }
+
+    // The sheet's range (ref="A1:B1048576"), written before its rows, tells how many rows to
+    // make room for; it is only a hint (the room taken is bounded, and a list that does not
+    // fit grows as ever).
+    void expect_rows(const char* range) {
+        if (range == nullptr) return;
+        std::string_view last(range);
+        last.remove_prefix(std::min(last.size(), last.find(':') + 1));
+        if (const auto rows = parse_last_row(last); rows && *rows > 1)
+            table_.expect_rows(*rows - 1);
     }
 
     void begin_row(const char** attributes) {
@@ -139,7 +158,7 @@ class sheet_handler : public xml_handler {
         if (!kind) throw workbook_problem(cell() + " 的单元格类型“" + t + "”无法识别");
         kind_ = *kind;
         const auto style = s == nullptr ? std::nullopt : parse_index(s);
-        is_date_ = style && context_.styles.is_date(*style);
+        format_ = style ? context_.styles.format(*style) : number_format();
         wanted_ = !chosen_ || column_ == *chosen_;
         value_.clear();
         inline_text_.clear();
@@ -187,14 +206,8 @@ class sheet_handler : public xml_handler {
     }
 
     void place_number() {
-        const auto value = parse_number(value_);
-        if (!value) throw workbook_problem(cell() + " 的数字“" + value_ + "”无法识别");
-        table_cell& target = cell_at(column_);
-        if (is_date_) {
-            target.text = date_cell_text(*value, context_.date1904);
-        } else {
-            target.text = number_cell_text(*value);
-            target.imprecise_number = exceeds_spreadsheet_precision(*value);
+        if (!number_cell(value_, format_, context_.date1904, cell_at(column_))) {
+            throw workbook_problem(cell() + " 的数字“" + value_ + "”无法识别");
         }
     }
 
@@ -251,6 +264,7 @@ class sheet_handler : public xml_handler {
 
     int depth_ = 0;
     int sheet_data_depth_ = 0;
+    bool sheet_data_started_ = false;
     bool in_row_ = false;
     bool in_cell_ = false;
     bool in_value_ = false;
@@ -263,7 +277,7 @@ class sheet_handler : public xml_handler {
 
     std::size_t column_ = 0;
     cell_kind kind_ = cell_kind::number;
-    bool is_date_ = false;
+    number_format format_;
     bool wanted_ = true;
     std::string value_;
     rich_text inline_text_;
@@ -273,8 +287,16 @@ class sheet_handler : public xml_handler {
 
 void read_sheet_rows(const workbook_zip& zip, std::string_view part, const sheet_context& context,
                      table_collector& table) {
+    if (context.reading == markup_reading::scanner_first) {
+        const table_collector before = table;
+        {
+            sheet_handler handler(context, table);
+            if (scan_part(zip, part, max_sheet_part_bytes, handler, true)) return;
+        }
+        table = before;
+    }
     sheet_handler handler(context, table);
-    parse_part(zip, part, max_sheet_part_bytes, handler);
+    parse_part(zip, part, max_sheet_part_bytes, handler, true);
 }
 
 }  // namespace quillmere::xlsx

@@ -7,6 +7,7 @@
 #include "core/accounts/xlsx/date_styles.hpp"
 #include "core/accounts/xlsx/shared_strings.hpp"
 #include "core/accounts/xlsx/workbook_zip.hpp"
+#include "core/accounts/xlsx/xml_part_parser.hpp"
 
 namespace quillmere::xlsx {
 
@@ -16,6 +17,7 @@ struct sheet_context {
     const shared_strings& strings;
     const date_styles& styles;
     bool date1904 = false;
+    markup_reading reading = markup_reading::scanner_first;
 };
 
 // Streams the rows of a worksheet part into `table`. Rows without any non-empty cell are not

@@ -1,8 +1,10 @@
 #include "core/accounts/xlsx/workbook_layout.hpp"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
+#include "core/accounts/sheet_choice.hpp"
 #include "core/accounts/xlsx/package_parts.hpp"
 #include "core/accounts/xlsx/workbook_limits.hpp"
 #include "core/accounts/xlsx/workbook_problem.hpp"
@@ -25,7 +27,13 @@ const relationship* find_kind(const std::vector<relationship>& relationships,
     return nullptr;
 }
 
-// Reads the workbook part: its date system and the first sheet that is a worksheet.
+sheet_kind kind_of(const relationship& r) {
+    if (is_relationship_kind(r, "worksheet")) return sheet_kind::worksheet;
+    if (is_relationship_kind(r, "chartsheet")) return sheet_kind::chart;
+    return sheet_kind::other;
+}
+
+// Reads the workbook part: its date system and every sheet, with the part of each.
 class workbook_handler : public xml_handler {
   public:
     explicit workbook_handler(const std::vector<relationship>& relationships)
@@ -38,30 +46,34 @@ class workbook_handler : public xml_handler {
                 const std::string_view value(date1904);
                 date1904_ = value == "1" || value == "true";
             }
-        } else if (name == "sheet" && !sheet_) {
+        } else if (name == "sheets") {
+            in_sheets_ = true;
+        } else if (name == "sheet" && in_sheets_) {
+            const char* sheet_name = find_attribute(attributes, "name");
+            workbook_sheet sheet{sheet_name == nullptr ? "" : sheet_name, sheet_kind::other, ""};
             const char* id = find_attribute(attributes, "id");
-            if (id == nullptr) return;
             for (const auto& r : relationships_) {
-                if (r.id == id && is_relationship_kind(r, "worksheet")) {
-                    const char* sheet_name = find_attribute(attributes, "name");
-                    sheet_name_ = sheet_name == nullptr ? "" : sheet_name;
-                    sheet_ = &r;
+                if (id != nullptr && r.id == id) {
+                    sheet.kind = kind_of(r);
+                    sheet.part = r.target;
                     break;
                 }
             }
+            sheets_.push_back(std::move(sheet));
         }
     }
-    void end_element(std::string_view) override {}
+    void end_element(std::string_view name) override {
+        if (name == "sheets") in_sheets_ = false;
+    }
 
     bool date1904() const { return date1904_; }
-    const relationship* sheet() const { return sheet_; }
-    const std::string& sheet_name() const { return sheet_name_; }
+    std::vector<workbook_sheet>& sheets() { return sheets_; }
 
   private:
     const std::vector<relationship>& relationships_;
     bool date1904_ = false;
-    const relationship* sheet_ = nullptr;
-    std::string sheet_name_;
+    bool in_sheets_ = false;
+    std::vector<workbook_sheet> sheets_;
 };
 
 std::optional<std::string> find_part(const workbook_zip& zip,
@@ -76,7 +88,14 @@ std::optional<std::string> find_part(const workbook_zip& zip,
 
 }  // namespace
 
-workbook_layout find_workbook_layout(const workbook_zip& zip) {
+std::vector<sheet_offer> sheet_offers(const std::vector<workbook_sheet>& sheets) {
+    std::vector<sheet_offer> offers;
+    for (const auto& sheet : sheets) offers.push_back({sheet.name, sheet.kind});
+    return offers;
+}
+
+workbook_layout find_workbook_layout(const workbook_zip& zip,
+                                     const std::optional<sheet_choice>& choice) {
     const auto package = read_relationships(zip, "");
     const relationship* office_document = find_kind(package, "officeDocument");
     const std::string workbook_part =
@@ -89,11 +108,20 @@ workbook_layout find_workbook_layout(const workbook_zip& zip) {
     const auto relationships = read_relationships(zip, workbook_part);
     workbook_handler workbook(relationships);
     parse_part(zip, workbook_part, max_small_part_bytes, workbook);
-    if (workbook.sheet() == nullptr) throw workbook_problem("工作簿中没有工作表");
 
     workbook_layout layout;
-    layout.sheet_name = workbook.sheet_name();
-    layout.sheet_part = workbook.sheet()->target;
+    layout.sheets = std::move(workbook.sheets());
+    if (choice) {
+        layout.sheet = chosen_sheet(sheet_offers(layout.sheets), *choice);
+    } else {
+        const auto first = std::find_if(
+            layout.sheets.begin(), layout.sheets.end(),
+            [](const workbook_sheet& sheet) { return sheet.kind == sheet_kind::worksheet; });
+        if (first == layout.sheets.end()) throw workbook_problem("工作簿中没有工作表");
+        layout.sheet = static_cast<std::size_t>(first - layout.sheets.begin());
+    }
+    layout.sheet_name = layout.sheets[layout.sheet].name;
+    layout.sheet_part = layout.sheets[layout.sheet].part;
     if (!zip.contains(layout.sheet_part)) {
         throw workbook_problem("找不到工作表“" + layout.sheet_name + "”的内容 " +
                                layout.sheet_part);

@@ -32,6 +32,19 @@ constexpr std::uint64_t max_workbook_text_bytes(std::uint64_t file_size) {
     return base_list_text_bytes + 3 * file_size;
 }
 
+// Entries of a package's central directory. libzip holds a few hundred bytes for each entry
+// it lists, also for an entry that is only listed: three million such entries take 150 MB of
+// file and 900 MB of memory. A workbook has a few files for each sheet, picture and chart.
+inline constexpr std::uint64_t max_zip_entries = std::uint64_t{1} << 18;
+
+// What all the parts of a package may decompress to together: a real workbook's XML is a few
+// to twenty-odd times its file, while deflate reaches a thousand times. Past this a file of
+// deflate bombs stops as early as a file of that size can be read, rather than after every
+// part has reached its own bound (inflating such runs goes at about half a gigabyte a second).
+constexpr std::uint64_t max_inflated_bytes(std::uint64_t file_size) {
+    return (std::uint64_t{256} << 20) + 64 * file_size;
+}
+
 // A spreadsheet cell holds at most 32,767 characters; four UTF-8 bytes each at most.
 inline constexpr std::size_t max_cell_text_bytes = 32767 * 4;
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,15 +15,26 @@
 
 namespace quillmere::xlsx {
 
+// What the parts of a package have decompressed to together, each part counted once however
+// often it is read, against max_inflated_bytes of the package's size.
+struct package_inflation {
+    std::uint64_t total = 0;
+    std::uint64_t limit = 0;
+    std::map<zip_uint64_t, std::uint64_t> by_part;  // by entry: the most read of it at once
+};
+
 // One part of the package, opened for reading. Counts what it decompresses itself, because
 // libzip does not hold an entry to its declared size: a part that expands past the size its
-// headers declare, or past its bound, is a zip bomb and stops the load at once.
+// headers declare, or past its bound, or takes the package past its bound, is a zip bomb and
+// stops the load at once.
 class part_reader {
   public:
     // `declared_bytes` is what the headers say the part holds, when they say it.
     // `size_changed`, when given, tells whether a read error comes from the file changing.
+    // `inflation` is the package's, `most_read` the part's count in it.
     part_reader(zip_file_t* file, std::string name, std::uint64_t max_bytes,
-                std::optional<std::uint64_t> declared_bytes, const bool* size_changed);
+                std::optional<std::uint64_t> declared_bytes, const bool* size_changed,
+                package_inflation& inflation, std::uint64_t& most_read);
     ~part_reader();
     part_reader(const part_reader&) = delete;
     part_reader& operator=(const part_reader&) = delete;
@@ -32,6 +44,8 @@ class part_reader {
     std::size_t read(char* buffer, std::size_t size);
 
     const std::string& name() const { return name_; }
+    // What the headers declare the part holds, 0 when they do not say.
+    std::uint64_t declared_bytes() const { return declared_bytes_.value_or(0); }
 
   private:
     zip_file_t* file_;
@@ -39,6 +53,8 @@ class part_reader {
     std::uint64_t max_bytes_;
     std::optional<std::uint64_t> declared_bytes_;
     const bool* size_changed_;
+    package_inflation& inflation_;
+    std::uint64_t& most_read_;
     std::uint64_t total_ = 0;
 };
 
@@ -57,6 +73,9 @@ class workbook_zip {
     static workbook_zip open_bytes(std::string_view bytes);
     // The package in an open C file of `size` bytes, read from its start; the package owns
     // the file and closes it. For a file known only by what it was opened as.
+    //
+    // Each of these throws workbook_problem, before libzip reads the central directory, when
+    // the package declares more than max_zip_entries entries.
     static workbook_zip open_handle(std::FILE* file, std::uint64_t size);
 
     workbook_zip(workbook_zip&& other) noexcept;
@@ -83,8 +102,7 @@ class workbook_zip {
     void require_unchanged() const;
 
   private:
-    workbook_zip(zip_t* archive, std::uint64_t size, std::unique_ptr<bool> size_changed)
-        : archive_(archive), size_(size), size_changed_(std::move(size_changed)) {}
+    workbook_zip(zip_t* archive, std::uint64_t size, std::unique_ptr<bool> size_changed);
     static workbook_zip open_source(zip_source_t* source, std::string_view first_bytes,
                                     std::uint64_t size, std::unique_ptr<bool> size_changed);
     std::optional<zip_uint64_t> find(std::string_view part) const;
@@ -93,6 +111,7 @@ class workbook_zip {
     zip_t* archive_;
     std::uint64_t size_;
     std::unique_ptr<bool> size_changed_;  // set by the file source; null for bytes in memory
+    std::unique_ptr<package_inflation> inflation_;
 };
 
 }  // namespace quillmere::xlsx

@@ -4,9 +4,9 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
+#include "core/engine_error.hpp"
 #include "core/reconcile/match/cache_warming.hpp"
 #include "core/reconcile/match/partition_starts.hpp"
 #include "core/reconcile/parallel.hpp"
@@ -108,7 +108,7 @@ std::vector<std::uint64_t> partition_layout(sliced_items& slicing, std::size_t p
     const std::uint64_t total = start[partitions];
     // A round holds its share of the keys by their hash: far more than the budget would take
     // keys that all hash alike, which only a file made for it has.
-    if (total > UINT32_MAX) throw std::length_error("too many keys to join");
+    if (total > UINT32_MAX) throw engine_error(engine_fault::index_too_large);
     if (entries.size() < total) {
         entries.clear();  // nothing in it is needed any more: grow without copying
         entries.resize(total);

@@ -17,6 +17,7 @@
 #include "core/reconcile/match/piece_index.hpp"
 #include "core/reconcile/match/prepared_query.hpp"
 #include "core/reconcile/parallel.hpp"
+#include "core/reconcile/worker_scratch.hpp"
 
 namespace quillmere {
 namespace {
@@ -67,7 +68,8 @@ std::vector<std::uint32_t> accounts_in_windows(const match_batch& batch,
 void offer_pairs(match_batch& batch, std::span<const item_pair> pairs, bool queries_build,
                  std::size_t closest) {
     constexpr std::size_t ahead = 64;
-    thread_local std::u32string query_points, account_points;
+    auto& query_points = worker_scratch<std::u32string, struct points_of_query>();
+    auto& account_points = worker_scratch<std::u32string, struct points_of_account>();
     const auto query_of = [&](item_pair pair) { return queries_build ? pair.build : pair.probe; };
     const auto account_of = [&](item_pair pair) { return queries_build ? pair.probe : pair.build; };
     for (std::size_t begin = 0; begin < pairs.size(); begin += ahead) {

@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <stdexcept>
 #include <vector>
 
+#include "core/engine_error.hpp"
 #include "core/reconcile/match/partition_starts.hpp"
 #include "core/reconcile/match/uninitialized_vector.hpp"
 #include "core/reconcile/parallel.hpp"
@@ -115,7 +115,7 @@ key_index::key_index(std::span<const std::uint32_t> items, std::size_t most_keys
     });
     const std::vector<std::uint64_t> start = partition_starts(cursor, partitions);
     const std::uint64_t total = start[partitions];
-    if (total > UINT32_MAX) throw std::length_error("too many keys to index");
+    if (total > UINT32_MAX) throw engine_error(engine_fault::index_too_large);
     entries_.resize(total);
     run_workers(slices, [&](std::size_t s) {
         std::vector<std::uint64_t>& next = cursor[s];

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <unordered_map>
 
 #include "core/accounts/utf8.hpp"
+#include "core/engine_error.hpp"
 #include "core/reconcile/match/join_keys.hpp"
 #include "core/reconcile/match/match_batch.hpp"
 #include "core/reconcile/parallel.hpp"
@@ -98,8 +98,8 @@ std::vector<std::size_t> find_best_matches(const std::vector<std::string_view>& 
                                            const packed_accounts& database_accounts,
                                            const match_options& options,
                                            alternatives_list* alternatives) {
-    if (database_accounts.size() >= UINT32_MAX) throw std::length_error("database list too long");
-    if (queries.size() >= UINT32_MAX) throw std::length_error("client list too long");
+    if (database_accounts.size() >= UINT32_MAX) throw engine_error(engine_fault::database_too_long);
+    if (queries.size() >= UINT32_MAX) throw engine_error(engine_fault::client_too_long);
     const std::size_t threads = worker_count(options.threads);
     account_texts accounts{database_accounts, measure_lengths(database_accounts, threads)};
     copy_into_slots(accounts, threads);

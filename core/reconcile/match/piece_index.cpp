@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "core/reconcile/match/cache_warming.hpp"
+#include "core/reconcile/worker_scratch.hpp"
 
 namespace quillmere {
 namespace {
@@ -178,7 +179,7 @@ piece_index::piece_index(const account_texts& accounts, std::span<const std::uin
         if (is_ascii(bytes)) {
             hash_pieces(bytes);
         } else {
-            thread_local std::u32string points;
+            auto& points = worker_scratch<std::u32string, struct points_of_indexed_account>();
             hash_pieces(decode_into(bytes, points));
         }
         std::array<std::uint64_t, most_kept> chosen;
@@ -364,7 +365,7 @@ void piece_index::find_candidates(std::u32string_view query, const prefix_hashes
     // The keys are all made first and then looked up together, their memory asked for ahead:
     // each lookup reads memory that is nowhere near the last one's, and waiting for the reads
     // one by one would cost more than everything else.
-    thread_local std::vector<std::uint64_t> keys;
+    auto& keys = worker_scratch<std::vector<std::uint64_t>, struct keys_of_query>();
     keys.clear();
     std::array<std::uint64_t, most_kept> chosen;
     for (const lookup& l : lookups_[edits - 1][static_cast<std::size_t>(difference + 1)]) {
@@ -402,7 +403,7 @@ void piece_index::find_candidates(std::u32string_view query, const prefix_hashes
         }
     });
 
-    thread_local std::vector<key_index::place> places;
+    auto& places = worker_scratch<std::vector<key_index::place>>();
     places.resize(keys.size());
     for (std::uint64_t key : keys) prefetch(keys_.directory_slot(key));
     for (std::size_t i = 0; i < keys.size(); ++i) {

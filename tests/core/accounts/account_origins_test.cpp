@@ -69,7 +69,7 @@ TEST(account_origins, worksheet_rows_count_the_empty_rows) {
     // rows 1 and 2 hold nothing; 账号 in B3, rows 5 and 6 absent, K2 in B7, K3 in B11
     EXPECT_EQ(origins_of(fixture("xlsx/fixtures/sparse.xlsx")),
               (std::vector<origin>{
-                  {"账号", 3, 1}, {"123456789012345680", 4, 1}, {"K2", 7, 1}, {"K3", 11, 1}}));
+                  {"账号", 3, 1}, {"123456789012346000", 4, 1}, {"K2", 7, 1}, {"K3", 11, 1}}));
 }
 
 }  // namespace

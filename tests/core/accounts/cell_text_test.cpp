@@ -13,6 +13,23 @@ TEST(number_cell_text, whole_numbers_are_plain_digits) {
     EXPECT_EQ(number_cell_text(0.0), "0");
 }
 
+TEST(number_cell_text, more_than_15_digits_read_as_a_spreadsheet_shows_them) {
+    struct shown {
+        double value;
+        const char* text;
+    };
+    for (const shown& c : {
+             shown{622848012345677952.0, "622848012345678000"},  // typed 622848012345678012
+             shown{-622848012345677952.0, "-622848012345678000"},
+             shown{1234567890123455.0, "1234567890123460"},  // a tie rounds up, as displayed
+             shown{1234567890123444.0, "1234567890123440"},
+             shown{999999999999999999.0, "1000000000000000000"},  // the carry adds a digit
+             shown{123456789012345.0, "123456789012345"},
+         }) {
+        EXPECT_EQ(number_cell_text(c.value), c.text) << c.text;
+    }
+}
+
 TEST(number_cell_text, other_numbers_are_shortest_round_trip) {
     EXPECT_EQ(number_cell_text(0.1), "0.1");
     EXPECT_EQ(number_cell_text(123.5), "123.5");
@@ -77,6 +94,44 @@ TEST(cell_text, date_formats) {
     EXPECT_FALSE(is_date_format_code("\"day\" 0"));
     EXPECT_FALSE(is_date_format_code("0_);\\(0\\)"));
     EXPECT_FALSE(is_date_format_code("@"));
+}
+
+TEST(cell_text, number_formats_that_pad_with_zeros) {
+    using shown = number_format::shown;
+    struct code_case {
+        const char* code;
+        number_format format;
+    };
+    for (const code_case& c : {
+             code_case{"0000000000", {shown::padded_digits, 10}},
+             code_case{"\"ID\"0000000000", {shown::padded_digits, 10}},
+             code_case{"\\N\\o000000", {shown::padded_digits, 6}},
+             code_case{"[Red]0000;-0000", {shown::padded_digits, 4}},
+             code_case{"0", {}},
+             code_case{"0000.00", {}},
+             code_case{"#,##0", {}},
+             code_case{"0000\"号\"", {}},  // a literal after the digits is not plain digits
+             code_case{"00E+00", {}},
+             code_case{"@", {}},
+             code_case{"yyyy/mm/dd", {shown::date, 0}},
+         }) {
+        EXPECT_EQ(number_format_of_code(c.code), c.format) << c.code;
+    }
+    EXPECT_EQ(builtin_number_format(14), (number_format{shown::date, 0}));
+    EXPECT_EQ(builtin_number_format(1), number_format());
+
+    const number_format ten{shown::padded_digits, 10};
+    EXPECT_EQ(number_cell(5968828, ten, false).text, "0005968828");
+    EXPECT_EQ(number_cell(-12, {shown::padded_digits, 4}, false).text, "-0012");
+    EXPECT_EQ(number_cell(12345678901, ten, false).text, "12345678901");
+    EXPECT_EQ(number_cell(12.5, ten, false).text, "12.5");  // a fraction is shown as it is
+    const table_cell long_padded =
+        number_cell(622848012345677952.0, {shown::padded_digits, 20}, false);
+    EXPECT_EQ(long_padded.text, "00622848012345678000");
+    EXPECT_TRUE(long_padded.imprecise_number);
+    const table_cell date = number_cell(45292.0, {shown::date, 0}, false);
+    EXPECT_EQ(date.text, "2024-01-01 00:00:00");
+    EXPECT_FALSE(date.imprecise_number);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "core/accounts/load_accounts.hpp"
 #include "core/accounts/load_error.hpp"
+#include "core/accounts/sheet_choice.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace quillmere {
@@ -49,9 +50,10 @@ sheet_rows read_rows(const std::string& name, std::vector<std::string>* imprecis
     return rows;
 }
 
-std::string failure(const std::string& bytes, const std::string& name) {
+std::string failure(const std::string& bytes, const std::string& name,
+                    const load_options& options = {}) {
     try {
-        read_xls_bytes(bytes, name);
+        read_xls_bytes(bytes, name, options);
     } catch (const load_error& e) {
         return e.what();
     }
@@ -83,7 +85,7 @@ sheet_rows calc_workbook(calc_fixture fixture) {
         {6, {"", "13900139000", "", "Müller €5", "", "", "远处的格"}},
         {7, {"赵六", "13800138001", "#N/A", "0"}},
         {8,
-         {"钱七", "123456789012345680", recalculated ? "#N/A" : "#NUM!", "",
+         {"钱七", "123456789012346000", recalculated ? "#N/A" : "#NUM!", "",
           "0.30000000000000004"}},
         {9, {"孙八", "AB12CD99", "#VALUE!", "#REF!", recalculated ? "#N/A" : "#NULL!"}},
         {11, {"周九", "-42", "1.5e-05", recalculated ? "#N/A" : "#NAME?"}},
@@ -117,7 +119,7 @@ TEST(read_xls_rows, numbers_booleans_errors_and_1904_dates_from_xlwt) {
         {3, {"AB12CD34", "12.34", "2024-02-29 12:30:45", "FALSE"}},
         {4, {"13900139000", "-7", "0.1", "#DIV/0!"}},
         {5, {"1", "2", "3", "4"}},
-        {6, {"123456789012345680", "0.5", "1e-07", "42"}},
+        {6, {"123456789012346000", "0.5", "1e-07", "42"}},
         {7, {"", "", "", "#N/A"}},
         {8, {"AB12CD99"}},
     };
@@ -169,7 +171,7 @@ TEST(load_accounts, xls_account_column_from_a_path) {
     EXPECT_EQ(list.column->header, "账号");
     EXPECT_EQ(list.raw_count, 8u);
     EXPECT_THAT(list.accounts, ElementsAre("13800138000", "AB12CD34", "AB12CD35", "13900139000",
-                                           "13800138001", "123456789012345680", "AB12CD99", "-42"));
+                                           "13800138001", "123456789012346000", "AB12CD99", "-42"));
     EXPECT_EQ(list.imprecise.count, 1u);
     EXPECT_EQ(list.imprecise.first_cell, "B8");
 }
@@ -213,6 +215,36 @@ TEST(load_accounts, xls_records_that_writers_get_wrong_lose_no_cell) {
 
 TEST(load_accounts, xls_reads_the_first_worksheet_even_when_it_is_empty) {
     EXPECT_EQ(failure(fixture("xlwt_empty_first_sheet.xls"), "e.xls"), "表格没有列");
+    try {
+        read_xls_bytes(fixture("xlwt_empty_first_sheet.xls"), "e.xls");
+        ADD_FAILURE();
+    } catch (const empty_first_sheet_error& e) {
+        EXPECT_EQ(e.sheet_with_data, 1u);
+    }
+}
+
+TEST(load_accounts, xls_another_sheet_by_the_same_cell_rules) {
+    const std::string book = fixture("xlwt_sheets.xls");
+    // 说明 holds a header only; 名单 has data; 号码 pads its numbers with zeros.
+    const account_list cover = read_xls_bytes(book, "s.xls");
+    EXPECT_EQ(cover.raw_count, 0u);
+    EXPECT_EQ(cover.hints.sheet_with_data, 1u);
+    ASSERT_EQ(cover.sheets.size(), 3u);
+    EXPECT_EQ(cover.sheets[2].name, "号码");
+
+    const account_list listed = read_xls_bytes(book, "s.xls", {.sheet = "名单"});
+    EXPECT_THAT(listed.accounts, ElementsAre("1", "2", "3"));
+    EXPECT_TRUE(listed.hints.row_numbers);
+    EXPECT_EQ(listed.hints.meant_column, 2u);
+    EXPECT_THAT(
+        read_xls_bytes(book, "s.xls", {.column = std::size_t{2}, .sheet = std::size_t{1}}).accounts,
+        ElementsAre("13800000001", "13800000002", "13800000003"));
+
+    const account_list numbers = read_xls_bytes(book, "s.xls", {.sheet = std::size_t{2}});
+    EXPECT_THAT(numbers.accounts, ElementsAre("0005968828", "0005968829", "622848012345678000"));
+    EXPECT_EQ(numbers.imprecise.count, 1u);
+    EXPECT_THAT(failure(book, "s.xls", {.sheet = std::size_t{5}}),
+                ::testing::HasSubstr("没有第 6 张工作表；工作簿共 3 张：第 1 张“说明”"));
 }
 
 TEST(read_xls_bytes, unreadable_files_fail_naming_the_file_and_the_fault) {

@@ -8,6 +8,9 @@ xlwt_strings.xls  200 rows of distinct strings, so that the shared-string table 
                   through CONTINUE records and strings, 8-bit and 16-bit, are split across
                   them. The texts follow strings_row() in xls_reader_test.cpp.
 xlwt_empty_first_sheet.xls  an empty first sheet before one with data.
+xlwt_sheets.xls   a cover note on the first sheet (its one cell the header row); on the
+                  second a row-number column left of the accounts; on the third numbers under
+                  formats that pad them with zeros, and one of 18 digits.
 """
 
 import datetime
@@ -74,6 +77,26 @@ def empty_first_sheet_workbook():
     book.save(os.path.join(HERE, "xlwt_empty_first_sheet.xls"))
 
 
+def sheets_workbook():
+    book = xlwt.Workbook(encoding="utf-8")
+    book.add_sheet("说明").write(0, 0, "本工作簿的名单在第 2 张工作表")
+    listed = book.add_sheet("名单")
+    for c, title in enumerate(["序号", "姓名", "手机号"]):
+        listed.write(0, c, title)
+    for n, name in ((1, "张三"), (2, "李四"), (3, "王五")):
+        for c, value in enumerate([n, name, 13800000000 + n]):
+            listed.write(n, c, value)
+    numbers = book.add_sheet("号码")
+    numbers.write(0, 0, "账号")
+    padded = xlwt.easyxf(num_format_str="0000000000")
+    labelled = xlwt.easyxf(num_format_str='"ID"0000000000')
+    numbers.write(1, 0, 5968828, padded)
+    numbers.write(2, 0, 5968829, labelled)
+    numbers.write(3, 0, 622848012345677952)
+    book.save(os.path.join(HERE, "xlwt_sheets.xls"))
+
+
 numbers_workbook()
 strings_workbook()
 empty_first_sheet_workbook()
+sheets_workbook()

@@ -263,6 +263,72 @@ def sheet_order():
     ])
 
 
+def sheets(name, sheet_rows, strings=None, style_sheet=None):
+    """A workbook of several worksheets: sheet_rows is a list of (sheet name, rows markup)."""
+    listed = [(sheet, f"rId{n + 1}") for n, (sheet, _) in enumerate(sheet_rows)]
+    workbook_rels = [rel(f"rId{n + 1}", "worksheet", f"worksheets/sheet{n + 1}.xml")
+                     for n in range(len(sheet_rows))]
+    parts = [
+        ("[Content_Types].xml", content_types()),
+        ("_rels/.rels", rels(rel("rId1", "officeDocument", "xl/workbook.xml"))),
+        ("xl/workbook.xml", workbook(listed)),
+    ]
+    parts += [(f"xl/worksheets/sheet{n + 1}.xml", worksheet(rows))
+              for n, (_, rows) in enumerate(sheet_rows)]
+    if strings is not None:
+        workbook_rels.append(rel("rId90", "sharedStrings", "sharedStrings.xml"))
+        parts.append(("xl/sharedStrings.xml", sst(strings)))
+    if style_sheet is not None:
+        workbook_rels.append(rel("rId91", "styles", "styles.xml"))
+        parts.append(("xl/styles.xml", style_sheet))
+    parts.append(("xl/_rels/workbook.xml.rels", rels(*workbook_rels)))
+    return write_zip(name, parts)
+
+
+def row_numbered():
+    """序号, 姓名, 手机号: a row-number column left of the accounts."""
+    return "".join(
+        f'<row r="{r}">{cells}</row>'
+        for r, cells in enumerate(
+            [inline("序号") + inline("姓名") + inline("手机号")]
+            + [f"<c><v>{n}</v></c>" + inline(name) + f"<c><v>1380000000{n}</v></c>"
+               for n, name in ((1, "张三"), (2, "李四"), (3, "王五"))],
+            start=1)
+    )
+
+
+def cover_sheet():
+    # A cover note on the first sheet (its one cell is the header row), the list on the second.
+    sheets("cover_sheet.xlsx", [("说明", column_of([inline("本工作簿的名单在第 2 张工作表")])),
+                                ("名单", row_numbered())])
+
+
+def empty_first():
+    # The first sheet holds no cell at all.
+    sheets("empty_first.xlsx", [("空白", ""), ("名单", row_numbered())])
+
+
+def number_formats():
+    # Numbers under formats that pad them with zeros, and numbers longer than 15 digits.
+    style_sheet = styles(
+        [(164, "0000000000"), (165, "&quot;ID&quot;0000000000"), (166, "0.00"),
+         (167, "00000000000000000000"), (168, "0000;[Red]-0000")],
+        [0, 164, 165, 166, 167, 168],
+    )
+    rows = column_of([
+        inline("账号"),
+        '<c s="1"><v>5968828</v></c>',
+        '<c s="2"><v>5968829</v></c>',
+        '<c s="3"><v>5968830</v></c>',
+        '<c><v>622848012345677952</v></c>',
+        '<c s="4"><v>622848012345677952</v></c>',
+        '<c s="5"><v>-12</v></c>',
+        '<c s="1"><v>12.5</v></c>',
+        '<c s="1"><v>12345678901</v></c>',
+    ])
+    standard("number_formats.xlsx", rows, style_sheet=style_sheet)
+
+
 def content_types_fallback():
     # No relationship names the shared strings or the styles: only [Content_Types].xml does.
     rows = column_of([
@@ -502,13 +568,31 @@ def nfkc_bomb():
     standard("nfkc_bomb.xlsx", column_of(cells))
 
 
+def inflation_bomb():
+    # Every part within its own bound and its declared size, 320 MB of spaces in the sheet in
+    # a file of about 320 KB: past what the whole package may decompress to for its size.
+    rows = column_of([inline("账号"), inline("A1")]) + " " * (320 << 20)
+    standard("inflation_bomb.xlsx", rows)
+
+
+def many_entries():
+    # Nothing but the ZIP64 end records of a central directory that lists 300,000 entries:
+    # refused before libzip takes room for them.
+    entries = 300_000
+    zip64_end = struct.pack("<IQHHIIQQQQ", 0x06064B50, 44, 45, 45, 0, 0, entries, entries, 0, 0)
+    locator = struct.pack("<IIQI", 0x07064B50, 0, 0, 1)
+    end = struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, 0xFFFF, 0xFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0)
+    (OUT / "many_entries.xlsx").write_bytes(zip64_end + locator + end)
+
+
 def main():
     OUT.mkdir(exist_ok=True)
     for make in (prefixed, strings, sparse, dates, dates1904, values, sheet_order,
                  content_types_fallback, column_choice, long_sheet, header_only, empty_sheet, doctype,
                  zip_bomb, sheet_bomb, truncated, corrupt, bad_index, malformed, missing_sheet, row_limit,
                  bad_number, cell_order, blank_first_row, iso_dates, spaced_values, duplicate_parts,
-                 declared_size, strings_bomb, nfkc_bomb):
+                 declared_size, strings_bomb, nfkc_bomb, cover_sheet, empty_first, number_formats,
+                 inflation_bomb, many_entries):
         make()
 
 

@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,8 +15,11 @@
 
 #include "core/accounts/load_accounts.hpp"
 #include "core/accounts/load_error.hpp"
+#include "core/accounts/read_progress.hpp"
+#include "core/accounts/sheet_choice.hpp"
 #include "core/accounts/xlsx/workbook_problem.hpp"
 #include "core/accounts/xlsx/workbook_zip.hpp"
+#include "core/reconcile/parallel.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace quillmere {
@@ -75,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         // written by LibreOffice Calc: names left, accounts right, an 18-digit ID typed as a number
         good_workbook{"libreoffice.xlsx",
                       5,
-                      {"13800138000", "13900139000", "110101199003071008", "AB12CD34"},
+                      {"13800138000", "13900139000", "110101199003071000", "AB12CD34"},
                       1,
                       "账号",
                       1,
@@ -89,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "账号"},
         // row 1 is the header even when absent, so the heading in B3 is data; empty rows are no
         // rows; missing r follows the row or cell before; gaps are empty cells
-        good_workbook{"sparse.xlsx", 5, {"账号", "123456789012345680", "K2", "K3"}, 1, "", 1, "B4"},
+        good_workbook{"sparse.xlsx", 5, {"账号", "123456789012346000", "K2", "K3"}, 1, "", 1, "B4"},
         // an empty row 1 is the header: the account in A2 is not lost
         good_workbook{"blank_first_row.xlsx", 4, {"111", "222", "333", "444"}, 0, ""},
         good_workbook{"dates.xlsx",
@@ -102,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
         good_workbook{"values.xlsx",
                       11,
                       {"TRUE", "FALSE", "#N/A", "AB-1", "100000000000000000000", "13800138000",
-                       "0.1", "1.5e-07", "123456789012345680", "0", "2.5"},
+                       "0.1", "1.5e-07", "123456789012346000", "0", "2.5"},
                       0,
                       "值",
                       2,
@@ -129,7 +135,7 @@ TEST(xlsx_reads, past_the_column_sample_only_the_chosen_column) {
     EXPECT_EQ(list.accounts.front(), "13800000002");
     EXPECT_EQ(list.accounts[117], "13800000119");
     EXPECT_EQ(list.accounts[118], "13800000122");
-    EXPECT_EQ(list.accounts[126], "110101199003071232");
+    EXPECT_EQ(list.accounts[126], "110101199003071000");
     EXPECT_EQ(list.accounts[136], "AB140");
     EXPECT_EQ(list.accounts.back(), "13800000151");
     EXPECT_EQ(list.column->index, 1u);
@@ -182,7 +188,12 @@ INSTANTIATE_TEST_SUITE_P(
         bad_workbook{"declared_size.xlsx",
                      {"xl/workbook.xml 解压后超过 16 MB（压缩包中记录的大小）"}},
         // 51 MB of shared strings from 58 KB
-        bad_workbook{"strings_bomb.xlsx", {"共享字符串超过 48 MB"}}));
+        bad_workbook{"strings_bomb.xlsx", {"共享字符串超过 48 MB"}},
+        // each part within its bounds, 320 MB of spaces in 320 KB all the same
+        bad_workbook{"inflation_bomb.xlsx",
+                     {"读到 xl/worksheets/sheet1.xml 时，工作簿解压后的内容已超过 276 MB"}},
+        // a central directory of 300,000 entries, refused before it is read
+        bad_workbook{"many_entries.xlsx", {"压缩包记录了 300000 个文件", "最多 262144 个"}}));
 
 TEST(xlsx_errors, cells_that_clean_far_past_the_file_fail_naming_it) {
     // 55 cells, 9 KB in the file, that NFKC makes a megabyte each
@@ -219,6 +230,88 @@ TEST(xlsx_errors, files_that_are_no_zip_say_what_they_may_be) {
     EXPECT_THAT(
         message(std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(600, '\0')),
         HasSubstr("密码"));
+}
+
+TEST(xlsx_reads, another_sheet_by_position_or_name_and_every_sheet_offered) {
+    // Chart, 名单, Other: the first worksheet is the second sheet.
+    const auto file = fixture("sheet_order.xlsx");
+    const account_list first = read_xlsx_list(file);
+    EXPECT_EQ(first.sheet, 1u);
+    ASSERT_EQ(first.sheets.size(), 3u);
+    EXPECT_EQ(first.sheets[0].name, "Chart");
+    EXPECT_EQ(first.sheets[0].kind, sheet_kind::chart);
+    EXPECT_EQ(first.sheets[2].kind, sheet_kind::worksheet);
+    for (const sheet_choice& other :
+         {sheet_choice{std::size_t{2}}, sheet_choice{"Other"}, sheet_choice{"OTHER"}}) {
+        const account_list list = read_xlsx_list(file, {.sheet = other});
+        EXPECT_EQ(list.sheet, 2u);
+        EXPECT_THAT(list.accounts, ElementsAreArray({"OTHER"}));
+    }
+    const std::string sheets =
+        "工作簿共 3 张：第 1 张“Chart”（图表）、第 2 张“名单”、第 3 张“Other”";
+    EXPECT_EQ(failure([&] { read_xlsx_list(file, {.sheet = std::size_t{0}}); }),
+              "第 1 张“Chart”是图表，没有可以读取的单元格；" + sheets);
+    EXPECT_EQ(failure([&] { read_xlsx_list(file, {.sheet = std::size_t{3}}); }),
+              "没有第 4 张工作表；" + sheets);
+    EXPECT_EQ(failure([&] { read_xlsx_list(file, {.sheet = "名册"}); }),
+              "没有名为“名册”的工作表；" + sheets);
+    // Another sheet follows the same cell rules, the column choice included.
+    EXPECT_THAT(
+        read_xlsx_list(fixture("cover_sheet.xlsx"), {.column = "手机号", .sheet = std::size_t{1}})
+            .accounts,
+        ElementsAreArray({"13800000001", "13800000002", "13800000003"}));
+}
+
+TEST(xlsx_reads, a_first_sheet_without_accounts_names_the_sheet_with_data) {
+    // A cover note of one cell: a header and no data row.
+    const account_list cover = read_xlsx_list(fixture("cover_sheet.xlsx"));
+    EXPECT_EQ(cover.raw_count, 0u);
+    EXPECT_EQ(cover.hints.sheet_with_data, 1u);
+    EXPECT_EQ(read_xlsx_list(fixture("sheet_order.xlsx")).hints.sheet_with_data, std::nullopt);
+
+    // No cell at all: it fails as it always did, with the sheets to choose from.
+    try {
+        read_xlsx_list(fixture("empty_first.xlsx"));
+        ADD_FAILURE();
+    } catch (const empty_first_sheet_error& e) {
+        EXPECT_STREQ(e.what(), "表格没有列");
+        EXPECT_EQ(e.sheets.size(), 2u);
+        EXPECT_EQ(e.sheet_with_data, 1u);
+    }
+    EXPECT_EQ(failure([] { read_xlsx_list(fixture("empty_first.xlsx"), {.sheet = "空白"}); }),
+              "无法读取工作簿“empty_first.xlsx”：第 1 张工作表“空白”是空的，没有可以读取的单元格");
+    // A workbook of one sheet keeps its plain failure.
+    EXPECT_THROW(read_xlsx_list(fixture("empty_sheet.xlsx")), load_error);
+}
+
+TEST(xlsx_reads, numbers_as_their_format_and_a_spreadsheet_show_them) {
+    const account_list list = read_xlsx_list(fixture("number_formats.xlsx"));
+    EXPECT_THAT(list.accounts,
+                ElementsAreArray({"0005968828", "0005968829", "5968830", "622848012345678000",
+                                  "00622848012345678000", "-0012", "12.5", "12345678901"}));
+    EXPECT_EQ(list.imprecise.count, 2u);
+}
+
+TEST(xlsx_reads, the_sheet_tells_how_far_it_is_read_and_stops_when_called_off) {
+    struct recorder : read_progress {
+        std::vector<std::pair<std::uint64_t, std::uint64_t>> seen;
+        void advanced(std::uint64_t done, std::uint64_t total) override {
+            seen.emplace_back(done, total);
+        }
+    } progress;
+    {
+        const read_progress_scope scope(&progress);
+        EXPECT_EQ(load_accounts(fixture("long_sheet.xlsx")).raw_count, 149u);
+    }
+    ASSERT_GE(progress.seen.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(progress.seen.begin(), progress.seen.end()));
+    EXPECT_EQ(progress.seen.back().first, progress.seen.back().second) << "the whole sheet";
+    // Without a scope nobody is told; with the work called off, the load stops unanswered.
+    const std::size_t reports = progress.seen.size();
+    std::atomic<bool> cancelled{true};
+    const cancel_scope cancel(&cancelled);
+    EXPECT_THROW(load_accounts(fixture("long_sheet.xlsx")), work_cancelled);
+    EXPECT_EQ(progress.seen.size(), reports);
 }
 
 TEST(xlsx_reads, bytes_in_memory_like_the_file) {
