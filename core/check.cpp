@@ -8,15 +8,11 @@
 
 namespace quillmere {
 
-result_row classify_account(std::string_view account, const app_state& state) {
-    return classify_account(account, state.database_accounts, state.database_set);
-}
-
 check_outcome check_lists(const app_state& state, std::size_t threads) {
     check_outcome outcome;
     check_details details;
     outcome.rows = check_accounts(state.database_accounts, state.database_set,
-                                  state.client_accounts, threads, &details);
+                                  state.client_accounts, details, threads);
     outcome.sources = find_check_sources(state, std::move(details));
     for (const zero_twin& twin :
          find_zero_twins(state.database_accounts, state.database_set, outcome.rows)) {

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "core/app_state.hpp"
@@ -12,9 +11,6 @@
 // The check as the program runs it on its one state. The reconcile layer works on the two
 // lists and returns rows; these calls only read the lists from the state and store the rows.
 namespace quillmere {
-
-// The row for one client account (its id left at 0), against the database list of `state`.
-result_row classify_account(std::string_view account, const app_state& state);
 
 // What a check of the two lists of `state` gives: the rows of check_accounts, and where their
 // accounts came from.

@@ -86,7 +86,8 @@ void BM_find_best_match_single(benchmark::State& state) {
     const missing_queries& m = phone_queries(200000);
     std::size_t q = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(find_best_match(m.queries[q++ % m.queries.size()], m.database));
+        benchmark::DoNotOptimize(
+            find_best_matches({m.queries[q++ % m.queries.size()]}, m.database));
     }
 }
 BENCHMARK(BM_find_best_match_single)->Unit(benchmark::kMillisecond)->UseRealTime();

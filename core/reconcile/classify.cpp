@@ -69,11 +69,6 @@ std::string_view guess_error_type(std::string_view client_account, std::string_v
     return texts::error_length;
 }
 
-result_row classify_account(std::string_view account, const packed_accounts& database_accounts,
-                            const account_positions& database_set) {
-    return std::move(check_accounts(database_accounts, database_set, {account}, 1).front());
-}
-
 namespace {
 
 // The client accounts cleaned once more and looked up in the database: where each one's
@@ -163,6 +158,19 @@ looked_up_accounts look_up(const packed_accounts& database_accounts,
     return found;
 }
 
+// The proposal for each open account (its position in the database list, or no_match), and
+// the equally near alternatives of each, by row id.
+std::vector<std::size_t> match_open_accounts(const packed_accounts& database_accounts,
+                                             const looked_up_accounts& found, std::size_t threads,
+                                             alternatives_list& alternatives) {
+    match_options options;
+    options.threads = threads;
+    std::vector<std::size_t> matches =
+        find_best_matches(found.open_texts, database_accounts, options, &alternatives);
+    for (equal_alternatives& a : alternatives) a.query = found.open_rows[a.query];
+    return matches;
+}
+
 // Room for `count` rows, made. The rows are the largest thing a check makes (about 130 bytes
 // an account): their memory is asked for in large pages. Touching them on many threads first
 // would cost more: the system gives large pages one at a time, and slowly when many ask.
@@ -211,8 +219,8 @@ std::vector<result_row> make_rows(const packed_accounts& database_accounts,
 
 std::vector<result_row> check_accounts(const packed_accounts& database_accounts,
                                        const account_positions& database_set,
-                                       const packed_accounts& client_accounts, std::size_t threads,
-                                       check_details* details) {
+                                       const packed_accounts& client_accounts,
+                                       check_details& details, std::size_t threads) {
     threads = worker_count(threads);
     // A check of several million accounts frees hundreds of megabytes of its threads' buffers
     // just before its rows come, the largest thing it makes; below that, what the allocator
@@ -222,18 +230,13 @@ std::vector<result_row> check_accounts(const packed_accounts& database_accounts,
         give_back_freed_memory_promptly();
     }
     looked_up_accounts found = look_up(database_accounts, database_set, client_accounts, threads);
-    match_options options;
-    options.threads = threads;
-    const std::vector<std::size_t> matches = find_best_matches(
-        found.open_texts, database_accounts, options, details ? &details->alternatives : nullptr);
-    if (details != nullptr) {
-        for (equal_alternatives& a : details->alternatives) a.query = found.open_rows[a.query];
-    }
+    const std::vector<std::size_t> matches =
+        match_open_accounts(database_accounts, found, threads, details.alternatives);
     // The rows come after the search, whose memory is given back by then: both at once would
     // be the peak of a large check.
     release_free_memory();
     std::vector<result_row> rows = make_rows(database_accounts, found, matches, threads);
-    if (details != nullptr) details->database_positions = std::move(found.positions);
+    details.database_positions = std::move(found.positions);
     return rows;
 }
 

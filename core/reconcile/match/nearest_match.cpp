@@ -22,7 +22,7 @@ constexpr std::size_t key_cost = 8;
 constexpr std::size_t most_keys = 12;
 
 // Whether scanning the database once per query costs less than indexing it: true for a
-// handful of queries, such as find_best_match's one.
+// handful of queries, such as a single account's.
 bool scan_is_cheaper(const match_batch& batch) {
     // Every query scans every account at least, and an index costs at most most_keys keys per
     // account: past that many queries, the scan never wins, and ten million accounts need not
@@ -161,11 +161,6 @@ std::vector<std::size_t> find_best_matches(const std::vector<std::string_view>& 
         for (equal_alternatives& a : *alternatives) a.query = open[a.query];
     }
     return positions;
-}
-
-std::string find_best_match(std::string_view acc, const packed_accounts& database_accounts) {
-    const std::size_t pos = find_best_matches({acc}, database_accounts).front();
-    return pos == no_match ? std::string() : std::string(database_accounts[pos]);
 }
 
 }  // namespace quillmere
