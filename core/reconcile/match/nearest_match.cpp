@@ -10,6 +10,7 @@
 #include "core/reconcile/match/join_keys.hpp"
 #include "core/reconcile/match/match_batch.hpp"
 #include "core/reconcile/parallel.hpp"
+#include "core/reconcile/worker_scratch.hpp"
 
 namespace quillmere {
 namespace {
@@ -100,6 +101,9 @@ std::vector<std::size_t> find_best_matches(const std::vector<std::string_view>& 
                                            alternatives_list* alternatives) {
     if (database_accounts.size() >= UINT32_MAX) throw engine_error(engine_fault::database_too_long);
     if (queries.size() >= UINT32_MAX) throw engine_error(engine_fault::client_too_long);
+    // The search's planning looks up candidates on this thread too: its buffers go with the
+    // search, whichever thread asks for it.
+    const scratch_scope scratch;
     const std::size_t threads = worker_count(options.threads);
     account_texts accounts{database_accounts, measure_lengths(database_accounts, threads)};
     copy_into_slots(accounts, threads);
