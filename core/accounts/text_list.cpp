@@ -94,7 +94,8 @@ struct cleaned_run {
     std::string own;
     std::size_t used = 0;
     // The first line left to the thread that adds the accounts, where it starts in the run: one
-    // too long to be an account, and every line after it; or the first whose text would take
+    // too long to be cleaned here (longest_line_on_threads) or to be an account, and every line
+    // after it; or the first whose text would take
     // `own` past what a run may hold beside its bytes (NFKC makes up to 18 code points of one,
     // and a list's text is bounded only once its duplicates are known).
     std::optional<std::size_t> left;
@@ -110,6 +111,12 @@ struct cleaned_run {
     }
 };
 
+// Cleaning a line takes memory many times its length (NFKC makes up to 18 code points of one,
+// and the normalizer works on copies of it): a line far longer than any account is left to the
+// thread that adds the accounts, so that a file of such lines never has every thread hold that
+// much at once.
+constexpr std::size_t longest_line_on_threads = 4096;
+
 void clean_run(std::string_view run, bool at_end, cleaned_run& out) {
     out.text = is_utf8_text(run);
     if (!out.text) return;
@@ -119,6 +126,10 @@ void clean_run(std::string_view run, bool at_end, cleaned_run& out) {
     out.used = for_each_line(run, at_end, [&](std::string_view raw) {
         if (out.left) return;
         const auto at = static_cast<std::size_t>(raw.data() - run.data());
+        if (raw.size() > longest_line_on_threads) {
+            out.left = at;
+            return;
+        }
         std::string_view account;
         try {
             account = clean_record(raw, cleaned, 1);

@@ -173,6 +173,13 @@ TEST(load_accounts, a_text_file_reads_as_its_whole_text) {
         for (int k = 0; k < 100; ++k) expanding += "\uFDFA";
         expanding += "\n";
     }
+    // Lines too long for a thread to clean beside the others, among short ones in every piece.
+    std::string some_long;
+    for (int i = 0; some_long.size() < read_bytes; ++i) {
+        some_long += "B" + std::to_string(i % 30000);
+        if (i % 97 == 0) some_long += std::string(5000, 'x') + (i % 2 ? "\uFDFA" : "");
+        some_long += "\n";
+    }
     const std::pair<const char*, std::string> cases[] = {
         {"CRLF cut between CR and LF", filler + "12345\r\n67890\n"},
         {"lone CR ending a piece", filler + "12345\r67890\r"},
@@ -180,6 +187,7 @@ TEST(load_accounts, a_text_file_reads_as_its_whole_text) {
         {"long line across a read's end", filler + "1\n" + long_line + "\n2\n" + long_line},
         {"repeats across pieces", many_lines},
         {"lines that clean to many times their size", expanding},
+        {"lines too long to clean on a thread", some_long},
     };
     temp_dir dir;
     for (const auto& [what, text] : cases) {
