@@ -77,14 +77,15 @@ def inline_column(texts):
         yield f'<row><c t="inlineStr"><is><t>{text}</t></is></c></row>'
 
 
-def distinct_short_lines(path, count):
-    # Every line a different account of 5 characters: the smallest a distinct account can be.
+def distinct_short_lines(path, count, width=5):
+    # Every line a different account of `width` characters: 5 is the smallest a distinct account
+    # can be among ten million.
     digits = "0123456789abcdefghijklmnopqrstuvwxyz"
     with open(path, "w", encoding="ascii", newline="\n") as out:
         batch = []
         for n in range(count):
             word = ""
-            for _ in range(5):
+            for _ in range(width):
                 n, r = divmod(n, 36)
                 word += digits[r]
             batch.append(word)
@@ -208,6 +209,8 @@ CASES = {
     "fdfa_sample.csv": lambda p: p.write_text(
         "账号\n" + "".join(f"{i}{FDFA * 349000}\n" for i in range(100)), encoding="utf-8"),
     "distinct_5char_10M.txt": lambda p: distinct_short_lines(p, 10_000_000),
+    # short distinct accounts past what three times their file holds: refused, within it
+    "distinct_6char_57M.txt": lambda p: distinct_short_lines(p, 57_000_000, 6),
     # one account on every line, millions of times: no room may be taken per line
     "repeated_line_960MB.txt": lambda p: repeated(p, b"AB12CD34\n", 960 * 10**6),
     "repeated_row_200MB.csv": lambda p: repeated(p, b"AB12CD34\n", 200 * 10**6, "账号\n".encode()),

@@ -36,7 +36,14 @@ class block_writer {
         block_.reserve(block_bytes + 1024);
     }
 
+    // Bytes of a block or more go on as they are, after what is gathered: copying them into a
+    // block first would only cost time.
     void append(std::string_view bytes) {
+        if (bytes.size() >= block_bytes) {
+            flush();
+            write_block_(bytes);
+            return;
+        }
         block_.append(bytes);
         if (block_.size() >= block_bytes) flush();
     }

@@ -20,7 +20,7 @@ struct check_outcome {
 };
 
 // The check of the two lists of `state` on `threads` threads (0: one per core); changes nothing.
-// It reports how far it is as work_progress (core/reconcile/work_progress.hpp), and stops when
+// It reports how far it is as work_progress (core/support/work_progress.hpp), and stops when
 // called off (cancel_scope).
 check_outcome check_lists(const app_state& state, std::size_t threads = 0);
 

@@ -2,9 +2,9 @@
 // measures the per-query speed-up of the index over the plain procedure on a sample of the
 // missing accounts (checking that both give the same answers):
 //   reconcile_check [--rows-only] DATABASE CLIENT [SAMPLE [THREADS]]
-// With --rows-only, the check gives only the rows (check_accounts), without what the programs
-// find out beside them (where the accounts came from, the equally near alternatives): the
-// difference is what those cost.
+// With --rows-only, only check_accounts runs (the rows and what the search finds out beside
+// them), without what the programs work out from them afterwards (where the accounts came from,
+// the leading-zero notes): the difference is what those cost.
 
 #include <sys/resource.h>
 
@@ -71,8 +71,9 @@ int main(int argc, char** argv) {
         start = clock_type::now();
         const double processor_start = processor_seconds();
         if (rows_only) {
+            check_details details;
             *state.all_rows = check_accounts(state.database_accounts, state.database_set,
-                                             state.client_accounts, threads);
+                                             state.client_accounts, details, threads);
         } else {
             run_check(state, threads);
         }

@@ -1,5 +1,5 @@
-// Pieces of the nearest-match search, each on its own: the distance measures, the deletion
-// neighbourhood, the batch search and a single search.
+// Pieces of the nearest-match search, each on its own: the distance measures, the keys of the
+// join within two edits, the batch search and a single search.
 
 #include <benchmark/benchmark.h>
 
@@ -10,7 +10,7 @@
 
 #include "bench/reconcile/workloads.hpp"
 #include "core/reconcile/match/bounded_distance.hpp"
-#include "core/reconcile/match/deletion_variants.hpp"
+#include "core/reconcile/match/join_keys.hpp"
 #include "core/reconcile/match/nearest_match.hpp"
 #include "core/reconcile/reference/levenshtein.hpp"
 
@@ -30,16 +30,25 @@ void BM_bounded_distance(benchmark::State& state) {
 }
 BENCHMARK(BM_bounded_distance);
 
-void BM_deletion_variants(benchmark::State& state) {
+// The keys an account gives against queries of its own length, in one round.
+void BM_join_keys(benchmark::State& state) {
     const std::u32string text = std::u32string(U"6222021234567890123").substr(0, state.range(0));
-    deletion_hasher hasher;
+    std::vector<std::size_t> lengths(text.size() + 1);
+    lengths[text.size()] = 1;
+    const join_key_plan plan = plan_join_keys(2, lengths, lengths);
+    join_key_maker keys(plan.accounts);
     std::uint64_t sum = 0;
-    for (auto _ : state) hasher.for_each(text, 2, [&](std::uint64_t h) { sum += h; });
+    const std::vector<join_round> rounds = plan_join_rounds(1, 1, 1);
+    for (auto _ : state) {
+        for (const join_round& round : rounds) {
+            keys.for_each(text, round, [&](std::uint64_t h) { sum += h; });
+        }
+    }
     benchmark::DoNotOptimize(sum);
     state.SetItemsProcessed(
-        static_cast<std::int64_t>(state.iterations() * deletion_variant_bound(text.size(), 2)));
+        static_cast<std::int64_t>(state.iterations() * plan.accounts.bound(text.size())));
 }
-BENCHMARK(BM_deletion_variants)->Arg(11)->Arg(19);
+BENCHMARK(BM_join_keys)->Arg(11)->Arg(19);
 
 struct missing_queries {
     bench::workload lists;
@@ -77,7 +86,8 @@ void BM_find_best_match_single(benchmark::State& state) {
     const missing_queries& m = phone_queries(200000);
     std::size_t q = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(find_best_match(m.queries[q++ % m.queries.size()], m.database));
+        benchmark::DoNotOptimize(
+            find_best_matches({m.queries[q++ % m.queries.size()]}, m.database));
     }
 }
 BENCHMARK(BM_find_best_match_single)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,11 +1,15 @@
 #include "core/accounts/account_positions.hpp"
 
+#include <algorithm>
+#include <array>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <random>
 
 #include "core/support/engine_error.hpp"
 #include "core/support/huge_pages.hpp"
+#include "core/support/parallel.hpp"
 
 namespace quillmere {
 namespace {
@@ -49,6 +53,12 @@ unsigned position_bits_for(std::size_t count) {
     return bits;
 }
 
+void prefetch_slot(const std::uint32_t* slot) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(slot);
+#endif
+}
+
 }  // namespace
 
 std::uint32_t account_positions::hash(std::string_view text) { return hash_text(text); }
@@ -67,13 +77,6 @@ std::size_t account_positions::find(const packed_accounts& list, std::string_vie
     }
 }
 
-void account_positions::place(std::uint32_t hash, std::size_t position) {
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t i = hash & mask;
-    while (slots_[i] != 0) i = (i + 1) & mask;
-    slots_[i] = (tag_of(hash) << position_bits_) | static_cast<std::uint32_t>(position + 1);
-}
-
 void account_positions::reserve(const packed_accounts& list, std::size_t count) {
     const unsigned bits = position_bits_for(count);
     if (slots_.empty() || bits > position_bits_) resize(list, std::size_t{1} << bits);
@@ -84,18 +87,51 @@ void account_positions::resize(const packed_accounts& list, std::size_t capacity
     slots.reserve(capacity);
     advise_huge_pages(slots.data(), capacity * sizeof(std::uint32_t));
     slots.assign(capacity, 0);
-    slots_ = std::move(slots);
-    position_bits_ = static_cast<unsigned>(std::countr_zero(capacity));
+    const auto bits = static_cast<unsigned>(std::countr_zero(capacity));
+    const std::size_t mask = capacity - 1;
     // The slots keep too few bits of each hash to place it again: the texts are hashed anew,
-    // in list order, which reads them at memory speed.
-    for (std::size_t position = 0; position < size_; ++position) {
-        place(account_positions::hash(list[position]), position);
+    // in list order, which reads them at memory speed, on every core. Each slot is written
+    // once, by whichever thread takes it first: the layout of a run of slots may differ from
+    // one resize to the next, what the set holds never does. A few dozen hashes at a time have
+    // their slots asked for first, so that the writes at random overlap.
+    const auto place_all = [&](std::size_t begin, std::size_t end) {
+        constexpr std::size_t ahead = 16;
+        std::array<std::uint32_t, ahead> hashes;
+        for (std::size_t first = begin; first < end; first += ahead) {
+            const std::size_t last = std::min(end, first + ahead);
+            for (std::size_t p = first; p < last; ++p) {
+                hashes[p - first] = account_positions::hash(list[p]);
+                prefetch_slot(slots.data() + (hashes[p - first] & mask));
+            }
+            for (std::size_t p = first; p < last; ++p) {
+                const std::uint32_t hash = hashes[p - first];
+                const std::uint32_t tag = bits >= 32 ? 0 : hash >> bits;
+                const std::uint32_t slot = (tag << bits) | static_cast<std::uint32_t>(p + 1);
+                for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+                    std::uint32_t empty = 0;
+                    if (std::atomic_ref<std::uint32_t>(slots[i]).compare_exchange_strong(
+                            empty, slot, std::memory_order_relaxed)) {
+                        break;
+                    }
+                }
+            }
+        }
+    };
+    // A small set is placed by the calling thread alone.
+    constexpr std::size_t large_set = std::size_t{1} << 18;
+    if (size_ < large_set) {
+        place_all(0, size_);
+    } else {
+        for_slices(size_, worker_count(0), large_set / 4, place_all);
     }
+    // Only now, when nothing can fail any more.
+    slots_ = std::move(slots);
+    position_bits_ = bits;
 }
 
 std::size_t account_positions::find_or_append(packed_accounts& list, std::string_view text,
                                               std::uint32_t hash) {
-    if ((size_ + 1) * 4 > slots_.size() * 3) {
+    if (grows_on_next_append()) {
         resize(list, std::size_t{1} << position_bits_for(std::max<std::size_t>(2 * size_, 16)));
     }
     const std::uint32_t tag = tag_of(hash);
@@ -113,9 +149,7 @@ std::size_t account_positions::find_or_append(packed_accounts& list, std::string
 }
 
 void account_positions::prefetch(std::uint32_t hash) const {
-#if defined(__GNUC__) || defined(__clang__)
-    if (!slots_.empty()) __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
-#endif
+    if (!slots_.empty()) prefetch_slot(&slots_[hash & (slots_.size() - 1)]);
 }
 
 void account_positions::rebuild(const packed_accounts& list) {

@@ -41,11 +41,14 @@ class account_positions {
     // Forgets everything and records every position of `list`; the texts must be distinct.
     void rebuild(const packed_accounts& list);
     std::size_t size() const { return size_; }
+    // The memory of the table, and whether find_or_append makes it twice as large before it
+    // takes one more text.
+    std::size_t table_bytes() const { return slots_.size() * sizeof(std::uint32_t); }
+    bool grows_on_next_append() const { return (size_ + 1) * 4 > slots_.size() * 3; }
 
   private:
     // Makes the table `capacity` slots (a power of two) and records list[0, size_) in it.
     void resize(const packed_accounts& list, std::size_t capacity);
-    void place(std::uint32_t hash, std::size_t position);
     std::uint32_t tag_of(std::uint32_t hash) const {
         return position_bits_ >= 32 ? 0 : hash >> position_bits_;
     }

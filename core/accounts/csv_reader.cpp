@@ -159,6 +159,8 @@ account_list read_table_text(std::string_view bytes, const table_text_format& fo
     table_collector collector(column);
     collector.expect_rows(utf8::count_filled_lines(bytes));
     collector.limit_text(base_list_text_bytes + 2 * bytes.size());
+    // The file itself is held beside the list.
+    collector.limit_memory(base_list_memory + (list_memory_per_file_byte - 1) * bytes.size());
     csv_rows rows(bytes, format);
     if (!rows.next()) throw load_error(format.no_header);
     const std::size_t width = rows.field_count();

@@ -29,9 +29,11 @@ packed_accounts::packed_accounts(std::initializer_list<std::string_view> texts) 
     for (std::string_view text : texts) push_back(text);
 }
 
+void packed_accounts::throw_too_long() { throw engine_error(engine_fault::texts_too_long); }
+
 void packed_accounts::push_back(std::string_view text) {
     const std::size_t end = text_.size() + text.size();
-    if (end > UINT32_MAX) throw engine_error(engine_fault::texts_too_long);
+    if (end > UINT32_MAX) throw_too_long();
     // Doubling ourselves, so that the larger buffers get huge pages too.
     if (end > text_.capacity()) grow_to(text_, std::max<std::size_t>(end, 2 * text_.capacity()));
     if (ends_.size() == ends_.capacity())
@@ -53,6 +55,13 @@ void packed_accounts::shrink_to_fit() {
     };
     if (wasteful(text_)) text_.shrink_to_fit();
     if (wasteful(ends_)) ends_.shrink_to_fit();
+}
+
+void packed_accounts::assign_room(std::vector<std::uint32_t> ends) {
+    text_.clear();
+    grow_to(text_, ends.empty() ? 0 : ends.back());
+    text_.resize(ends.empty() ? 0 : ends.back());
+    ends_ = std::move(ends);
 }
 
 void packed_accounts::clear() {

@@ -93,7 +93,7 @@ class packed_accounts {
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, size()}; }
 
-    // Appends a text. Throws std::length_error when the texts together would pass 4 GiB.
+    // Appends a text. Throws engine_error when the texts together would pass 4 GiB.
     void push_back(std::string_view text);
     // Room for `count` texts of `bytes` bytes in all, so that a list of known size is not
     // copied while it grows. Large buffers ask for huge pages.
@@ -102,6 +102,24 @@ class packed_accounts {
     // texts use.
     void shrink_to_fit();
     void clear();
+    // Makes the list `ends.size()` texts that end where `ends` says (as ends() gives them), with
+    // unwritten bytes: for a list filled on many threads at once, through text_data(), before
+    // any of it is read.
+    void assign_room(std::vector<std::uint32_t> ends);
+    // Where texts of the sizes size_of(0), ..., size_of(count - 1) end, as assign_room takes
+    // them. Throws engine_error when they pass 4 GiB.
+    template <class SizeOf>
+    static std::vector<std::uint32_t> ends_of(std::size_t count, SizeOf size_of) {
+        std::vector<std::uint32_t> ends(count);
+        std::uint64_t end = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            end += size_of(i);
+            if (end > UINT32_MAX) throw_too_long();
+            ends[i] = static_cast<std::uint32_t>(end);
+        }
+        return ends;
+    }
+    char* text_data() { return text_.data(); }
 
     // All texts side by side, and where text i ends in it (ends()[i]; it starts where text i - 1
     // ends, text 0 at 0).
@@ -113,6 +131,8 @@ class packed_accounts {
     }
 
   private:
+    [[noreturn]] static void throw_too_long();
+
     std::string text_;
     std::vector<std::uint32_t> ends_;
 };

@@ -4,9 +4,10 @@
 
 namespace quillmere {
 
-// The two stages of reading a list: the file's bytes (a text's checked, a workbook's sheet
-// inflated and parsed, its cells cleaned as they come), then, for texts and CSV tables and .xls
-// workbooks, their records cleaned and their duplicates set aside.
+// The two stages of reading a list: the file's bytes (a text file's lines cleaned as they are
+// read, a workbook's sheet inflated and parsed and its cells cleaned as they come, a text in
+// memory checked), then, for texts in memory, CSV tables and .xls workbooks, their records
+// cleaned and their duplicates set aside.
 enum class read_stage { reading, cleaning };
 
 // Told how far a list reader has come: `done` of the `total` units of a stage, bytes of the

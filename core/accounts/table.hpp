@@ -67,6 +67,8 @@ class table_collector {
     void expect_rows(std::size_t rows) { accounts_.expect(rows); }
     // Lowers the bound on the cleaned text of the list (account_deduplicator::limit_text).
     void limit_text(std::size_t bytes) { accounts_.limit_text(bytes); }
+    // Bounds the memory of the list (account_deduplicator::limit_memory).
+    void limit_memory(std::size_t bytes) { accounts_.limit_memory(bytes); }
 
     // The chosen column, once it is known: readers may skip the work on other cells.
     std::optional<std::size_t> column() const { return column_; }

@@ -16,13 +16,6 @@ namespace quillmere {
 // (texts::error_*). Lengths count code points; the distance matters only for equal lengths.
 std::string_view guess_error_type(std::string_view client_account, std::string_view proposal);
 
-// The row for one client account (its id 0): check_accounts on a client list of that account
-// alone, so the single and the bulk check cannot disagree. The account is cleaned once more,
-// then correct if the database (`database_set` over `database_accounts`) holds it, a suspected
-// error if a database account lies near enough, else missing.
-result_row classify_account(std::string_view account, const packed_accounts& database_accounts,
-                            const account_positions& database_set);
-
 // What a check finds out beside its rows, for the operator's questions about them; the search
 // has it at hand, where finding it again from the rows would cost a lookup per row.
 struct check_details {
@@ -33,12 +26,15 @@ struct check_details {
     alternatives_list alternatives;
 };
 
-// One row per client account, in client order, id = position, computed on `threads` threads
-// (0: one per core); the thread count never changes the rows. Nothing is changed, so a check
-// that fails leaves every earlier row as it was. With `details`, also those.
+// One row per client account, in client order, id = position, and their `details`, computed on
+// `threads` threads (0: one per core); the thread count never changes them. The client
+// accounts are cleaned once more: a row is correct if the database (`database_set` over
+// `database_accounts`) holds its account, a suspected error if a database account lies near
+// enough, else missing. Nothing else is changed, so a check that fails leaves every earlier row
+// as it was.
 std::vector<result_row> check_accounts(const packed_accounts& database_accounts,
                                        const account_positions& database_set,
                                        const packed_accounts& client_accounts,
-                                       std::size_t threads = 0, check_details* details = nullptr);
+                                       check_details& details, std::size_t threads = 0);
 
 }  // namespace quillmere

@@ -1,16 +1,32 @@
 #include "core/reconcile/result_rules.hpp"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "core/accounts/normalize_account.hpp"
+#include "core/support/parallel.hpp"
 
 namespace quillmere {
 namespace {
 
-std::size_t count_status(const std::vector<result_row>& rows, row_status status) {
-    return static_cast<std::size_t>(std::count_if(
-        rows.begin(), rows.end(), [&](const result_row& r) { return r.status == status; }));
+// How many rows have each status, by status_index: ten million rows are read once, on every
+// core, rather than once for each status.
+std::array<std::size_t, 4> status_counts(const std::vector<result_row>& rows) {
+    const std::size_t threads = worker_count(0);
+    std::vector<std::array<std::size_t, 4>> counts(threads);
+    const std::size_t slices =
+        for_numbered_slices(rows.size(), threads, std::size_t{1} << 16,
+                            [&](std::size_t slice, std::size_t begin, std::size_t end) {
+                                std::array<std::size_t, 4>& mine = counts[slice];
+                                for (std::size_t i = begin; i < end; ++i)
+                                    ++mine[status_index(rows[i].status)];
+                            });
+    std::array<std::size_t, 4> total{};
+    for (std::size_t slice = 0; slice < slices; ++slice) {
+        for (std::size_t s = 0; s < total.size(); ++s) total[s] += counts[slice][s];
+    }
+    return total;
 }
 
 // The change that gives the row at `position` the final account `after`, if it is one.
@@ -52,10 +68,11 @@ std::string summary_text(std::size_t database_count, std::size_t client_count,
                          const std::vector<result_row>& all_rows) {
     std::string text = "数据库唯一号码：" + std::to_string(database_count) + "    客户唯一号码：" +
                        std::to_string(client_count);
+    const std::array<std::size_t, 4> counts = status_counts(all_rows);
     for (row_status status : {row_status::correct, row_status::suspect, row_status::missing}) {
         text += "    ";
         text += look_of(status).text;
-        text += "：" + std::to_string(count_status(all_rows, status));
+        text += "：" + std::to_string(counts[status_index(status)]);
     }
     return text;
 }

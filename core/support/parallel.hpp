@@ -91,18 +91,28 @@ void run_workers(std::size_t workers, Work work) {
     }
 }
 
-// Runs body(begin, end) over [0, count) cut into at most `threads` contiguous slices of at
-// least `min_slice` items each. Which thread takes which slice never shows in the result as
-// long as body writes only to its own items.
+// Runs body(slice, begin, end) over [0, count) cut into at most `threads` contiguous slices of
+// at least `min_slice` items each, numbered from 0 in order, and returns how many there are.
+// Which thread takes which slice never shows in the result as long as body writes only to its
+// own items, or to what its slice number names.
 template <class Body>
-void for_slices(std::size_t count, std::size_t threads, std::size_t min_slice, Body body) {
+std::size_t for_numbered_slices(std::size_t count, std::size_t threads, std::size_t min_slice,
+                                Body body) {
     const std::size_t slices =
         std::clamp<std::size_t>(count / std::max<std::size_t>(min_slice, 1), 1, threads);
     const std::size_t slice = (count + slices - 1) / slices;
     run_workers(slices, [&](std::size_t s) {
         const std::size_t begin = std::min(count, s * slice);
-        body(begin, std::min(count, begin + slice));
+        body(s, begin, std::min(count, begin + slice));
     });
+    return slices;
+}
+
+// The same, for a body(begin, end) that needs no number.
+template <class Body>
+void for_slices(std::size_t count, std::size_t threads, std::size_t min_slice, Body body) {
+    for_numbered_slices(count, threads, min_slice,
+                        [&](std::size_t, std::size_t begin, std::size_t end) { body(begin, end); });
 }
 
 // Runs body(begin, end) over [0, count) in chunks of `chunk` items, handed to at most `threads`

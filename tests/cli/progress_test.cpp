@@ -71,7 +71,7 @@ TEST(cli_progress, shows_each_stage_before_the_commands_own_lines_and_changes_no
         std::vector<std::string> stages;
         bool partway;  // long enough for a line before the end of a stage
     } cases[] = {
-        {{"clean", database}, {"读取文件", "清洗去重"}, true},
+        {{"clean", database}, {"读取文件"}, false},
         {{"clean", client, "--column", "1"}, {"读取文件", "清洗去重"}, true},
         {{"clean", workbook}, {"读取文件"}, false},
         {{"check", database, client}, every_stage, true},
@@ -159,7 +159,8 @@ std::string stderr_on_a_terminal(const std::vector<std::string>& arguments, int&
 // starts a line of its own.
 TEST(cli_progress, on_a_terminal_a_stage_is_one_line_painted_over) {
     temp_dir dir;
-    const std::string database = utf8_text(dir.write("数据库.txt", many_accounts()));
+    // A CSV table is read, then its records cleaned: a stage each.
+    const std::string database = utf8_text(dir.write("数据库.csv", many_accounts("账号\n")));
     int exit_code = -1;
     const std::string shown =
         stderr_on_a_terminal({QUILLMERE_CLI, "check", database, database, "--progress"}, exit_code);

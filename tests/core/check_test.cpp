@@ -9,6 +9,7 @@
 
 #include "core/accounts/load_accounts.hpp"
 #include "core/support/work_progress.hpp"
+#include "tests/support/classify_account.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/worker_fault.hpp"
 
@@ -36,8 +37,9 @@ TEST(run_check, stores_the_rows_of_the_two_lists_and_the_summary_counts_them) {
     ASSERT_EQ(state.all_rows->size(), 3u);
     EXPECT_EQ((*state.all_rows)[0].db_account, "AB12CD34");
     EXPECT_EQ((*state.all_rows)[2].id, 2u);
-    EXPECT_EQ(classify_account("AB12CD36", state.database_accounts, state.database_set).status,
-              row_status::suspect);
+    EXPECT_EQ(
+        test::classify_account("AB12CD36", state.database_accounts, state.database_set).status,
+        row_status::suspect);
     EXPECT_EQ(
         summary_text(state),
         "数据库唯一号码：2    客户唯一号码：3    正确：1    疑似错误：1    数据库无此账户：1");

@@ -78,11 +78,11 @@ class long_work_test : public ui_test {
 // 取消 calls the reading off and keeps the earlier list, its labels and line as they were; the
 // side may then be read again.
 TEST_F(long_work_test, a_reading_that_lasts_shows_its_stage_and_cancel_keeps_the_earlier_list) {
-    // Every check's workers are counted from here on: the check made ahead of the lists is
-    // the only one the test may see.
-    workers_started = 0;
     const worker_fault counting([](std::size_t) { ++workers_started; });
     import("import_database_button", "数据库.csv", "姓名,账号\n张三,AB12CD34\n李四,XY98ZW76\n");
+    // Every check's workers are counted from here on (a reading may have workers of its own): the
+    // check made ahead of the lists is the only one the test may see.
+    workers_started = 0;
     import("import_client_button", "客户.txt", "AB12CD35\n");
     const shown_lists before = lists_shown();
     struct held_case {
@@ -140,14 +140,17 @@ TEST_F(long_work_test, a_reading_that_lasts_shows_its_stage_and_cancel_keeps_the
         EXPECT_TRUE(control("import_database_button")->isEnabled());
         EXPECT_TRUE(control("start_button")->isEnabled());
     }
-    // The check made ahead of the earlier lists is still theirs: the press takes it.
+    // The check made ahead of the earlier lists is still theirs: the press takes it. (Showing
+    // the rows may count them on workers, but takes far fewer than a check.)
+    const int ahead = workers_started.exchange(0);
     click_main("start_button");
     ASSERT_TRUE(ui.result_window);
     EXPECT_EQ(table_rows(), 1);
     EXPECT_EQ(cell(0, 0), "AB12CD34");
-    const int one_check = workers_started.exchange(0);
+    const int at_press = workers_started.exchange(0);
     (void)check_lists(state);
-    EXPECT_EQ(one_check, workers_started.load());
+    EXPECT_EQ(ahead, workers_started.load());
+    EXPECT_LT(at_press, workers_started.load() / 2);
     import("import_database_button", "新.txt", "NEW1\nNEW2\n");
     EXPECT_EQ(ui.database_count_label->text(), "数据库号码：原始 2 条 / 去重后 2 条");
 }
@@ -157,7 +160,7 @@ TEST_F(long_work_test, a_reading_that_lasts_shows_its_stage_and_cancel_keeps_the
 TEST_F(long_work_test, a_reading_that_lasts_is_reported_as_any_once_it_ends) {
     {
         const quillmere::ui::testing::held_reading held(read_stage::cleaning);
-        import("import_database_button", "数据库.txt", "AB12CD34\nAB12CD34\nXY98ZW76\n");
+        import("import_database_button", "数据库.csv", "账号\nAB12CD34\nAB12CD34\nXY98ZW76\n");
         ASSERT_TRUE(band("database_progress").isVisible());
         // A workbook is only read: its reading passes the hold, as the other side's.
         dialogs.files.push_back(QStringLiteral(QUILLMERE_TEST_DIR "/fixtures/id_numbers.xlsx"));

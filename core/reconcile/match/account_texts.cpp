@@ -19,28 +19,40 @@ std::vector<std::uint32_t> measure_lengths(const packed_accounts& accounts, std:
     return lengths;
 }
 
-void copy_into_slots(account_texts& texts) {
+void copy_into_slots(account_texts& texts, std::size_t threads) {
     const std::size_t count = texts.size();
-    std::size_t longest = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        longest = std::max<std::size_t>(longest, texts.lengths[i]);
-    }
-    const std::size_t stride = longest + 1;
-    if (count == 0 || longest > 255 ||
-        2 * stride * count > 3 * (texts.list.text().size() + count)) {
+    if (count == 0) return;
+    // The longest account and whether all are ASCII, a slice of the list per thread.
+    std::vector<std::size_t> longest(threads, 0);
+    std::vector<char> ascii(threads, 1);
+    const std::size_t slices =
+        for_numbered_slices(count, threads, std::size_t{1} << 15,
+                            [&](std::size_t slice, std::size_t begin, std::size_t end) {
+                                std::size_t most = 0;
+                                bool all_ascii = true;
+                                for (std::size_t i = begin; i < end; ++i) {
+                                    most = std::max<std::size_t>(most, texts.lengths[i]);
+                                    all_ascii = all_ascii && is_ascii(texts.list[i]);
+                                }
+                                longest[slice] = most;
+                                ascii[slice] = all_ascii;
+                            });
+    const std::size_t most = *std::max_element(longest.begin(), longest.begin() + slices);
+    const std::size_t stride = most + 1;
+    if (most > 255 || 2 * stride * count > 3 * (texts.list.text().size() + count) ||
+        std::find(ascii.begin(), ascii.begin() + slices, 0) != ascii.begin() + slices) {
         return;
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-        if (!is_ascii(texts.list[i])) return;
     }
     texts.slots.resize(stride * count + account_texts::slot_padding);
     std::fill(texts.slots.end() - account_texts::slot_padding, texts.slots.end(), '\0');
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::string_view text = texts.list[i];
-        char* slot = texts.slots.data() + i * stride;
-        slot[0] = static_cast<char>(text.size());
-        std::fill(std::copy(text.begin(), text.end(), slot + 1), slot + stride, '\0');
-    }
+    for_slices(count, threads, std::size_t{1} << 15, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            const std::string_view text = texts.list[i];
+            char* slot = texts.slots.data() + i * stride;
+            slot[0] = static_cast<char>(text.size());
+            std::fill(std::copy(text.begin(), text.end(), slot + 1), slot + stride, '\0');
+        }
+    });
     texts.stride = stride;
 }
 

@@ -57,8 +57,8 @@ struct account_texts {
 
 // Gives `texts` slots when its accounts are all ASCII and slots of the longest one's size
 // would cost little more memory than the texts: accounts of about the same length, as the
-// large lists are.
-void copy_into_slots(account_texts& texts);
+// large lists are. Runs on `threads` threads.
+void copy_into_slots(account_texts& texts, std::size_t threads);
 
 // The lengths in code points of well-formed UTF-8 accounts, measured on `threads` threads.
 std::vector<std::uint32_t> measure_lengths(const packed_accounts& accounts, std::size_t threads);

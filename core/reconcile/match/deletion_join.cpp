@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/reconcile/match/cache_warming.hpp"
-#include "core/reconcile/match/deletion_variants.hpp"
 #include "core/reconcile/match/partition_starts.hpp"
+#include "core/support/engine_error.hpp"
 #include "core/support/parallel.hpp"
 
 namespace quillmere {
@@ -41,65 +42,155 @@ struct variant_layout {
     }
 };
 
-// Consecutive runs of the side's items of at most `budget` variants each (at least one item).
-std::vector<std::size_t> cut_runs(const join_side& side, unsigned deletions, std::size_t budget) {
+// Consecutive runs of the side's items of about `budget` keys each in `round` (at least one
+// item).
+std::vector<std::size_t> cut_runs(const join_side& side, const join_round& round,
+                                  std::size_t budget) {
     std::vector<std::size_t> bounds{0};
     std::size_t run = 0;
     for (std::size_t i = 0; i < side.items.size(); ++i) {
-        const std::size_t variants =
-            deletion_variant_bound(side.texts.lengths[side.items[i]], deletions);
-        if (run > 0 && run + variants > budget) {
+        const std::size_t keys = side.keys.share(side.texts.lengths[side.items[i]], round);
+        if (run > 0 && run + keys > budget) {
             bounds.push_back(i);
             run = 0;
         }
-        run += variants;
+        run += keys;
     }
     bounds.push_back(side.items.size());
     return bounds;
 }
 
-// Writes the variants of `items` into `entries`, grouped by partition, and returns where each
-// partition starts (one more at the end). Each of `threads` slices of the items hashes its
-// variants twice, once to count them per partition and once to write them to its own range of
-// every partition: the slices share no counter, and the layout does not depend on timing.
-// Hashing again is cheaper than keeping the hashes in memory.
-std::vector<std::uint64_t> partition_variants(const join_side& side,
-                                              std::span<const std::uint32_t> items,
-                                              unsigned deletions, const variant_layout& layout,
-                                              std::size_t threads,
-                                              uninitialized_vector<std::uint64_t>& entries) {
-    const std::size_t slices = std::clamp<std::size_t>(items.size() / 1024, 1, threads);
-    const std::size_t slice = (items.size() + slices - 1) / slices;
-    const std::size_t partitions = layout.partitions();
-    std::vector<std::vector<std::uint64_t>> cursor(slices, std::vector<std::uint64_t>(partitions));
-    const auto for_each_variant = [&](std::size_t s, auto&& use) {
-        deletion_hasher hasher;
-        std::u32string points;
-        const std::size_t begin = std::min(items.size(), s * slice);
-        const std::size_t end = std::min(items.size(), begin + slice);
-        for (std::size_t i = begin; i < end; ++i) {
-            const std::uint32_t item = items[i];
-            hasher.for_each(decode_into(side.texts.text(item), points), deletions,
-                            [&](std::uint64_t hash) { use(hash, item); });
+// Slices of `items` for `threads` threads, each a consecutive run, and what is counted per
+// slice and partition: where a slice writes its next entry of each partition.
+struct sliced_items {
+    std::size_t slices;
+    std::size_t slice;
+    std::vector<std::vector<std::uint64_t>> cursor;
+
+    sliced_items(std::size_t items, std::size_t threads, std::size_t partitions)
+        : slices(std::clamp<std::size_t>(items / 1024, 1, threads)),
+          slice((items + slices - 1) / slices),
+          cursor(slices, std::vector<std::uint64_t>(partitions)) {}
+};
+
+// Calls use(keys, count, item) with the keys in `round` of each item of slice s in turn: the
+// keys of one item are made into a buffer first, so that the loop that places them keeps its
+// counters and cursors in registers. ASCII accounts (every one in slots) are read as they are.
+template <class Use>
+void for_each_key(const join_side& side, std::span<const std::uint32_t> items,
+                  const join_round& round, const sliced_items& slicing, std::size_t s, Use&& use) {
+    join_key_maker keys(side.keys);
+    std::u32string points;
+    std::vector<std::uint64_t> made;
+    const std::size_t begin = std::min(items.size(), s * slicing.slice);
+    const std::size_t end = std::min(items.size(), begin + slicing.slice);
+    for (std::size_t i = begin; i < end; ++i) {
+        const std::uint32_t item = items[i];
+        const std::string_view text = side.texts.text(item);
+        const std::size_t most = side.keys.bound(side.texts.lengths[item]);
+        if (made.size() < most) made.resize(most);
+        std::size_t count = 0;
+        const auto keep = [&](std::uint64_t hash) { made[count++] = hash; };
+        if (side.texts.stride != 0 || is_ascii(text)) {
+            keys.for_each(text, round, keep);
+        } else {
+            keys.for_each(decode_into(text, points), round, keep);
         }
-    };
-    run_workers(slices, [&](std::size_t s) {
-        std::vector<std::uint64_t>& counts = cursor[s];
-        for_each_variant(
-            s, [&](std::uint64_t hash, std::uint32_t) { ++counts[layout.partition(hash)]; });
-    });
-    std::vector<std::uint64_t> start = partition_starts(cursor, partitions);
+        use(made.data(), count, item);
+    }
+}
+
+// Where each partition starts (one more at the end), from the counts of the slices, which
+// become where each slice writes.
+std::vector<std::uint64_t> partition_layout(sliced_items& slicing, std::size_t partitions,
+                                            uninitialized_vector<std::uint64_t>& entries) {
+    std::vector<std::uint64_t> start = partition_starts(slicing.cursor, partitions);
     const std::uint64_t total = start[partitions];
+    // A round holds its share of the keys by their hash: far more than the budget would take
+    // keys that all hash alike, which only a file made for it has.
+    if (total > UINT32_MAX) throw engine_error(engine_fault::index_too_large);
     if (entries.size() < total) {
         entries.clear();  // nothing in it is needed any more: grow without copying
         entries.resize(total);
     }
-    run_workers(slices, [&](std::size_t s) {
-        std::vector<std::uint64_t>& next = cursor[s];
+    return start;
+}
+
+// Writes the keys of `items` in `round` into `entries`, grouped by partition, and returns where
+// each partition starts (one more at the end). Each of `threads` slices of the items makes its
+// keys twice, once to count them per partition and once to write them to its own range of every
+// partition: the slices share no counter, and the layout does not depend on timing. For the
+// side that is indexed, whose keys in a round are as many as memory allows, making them again
+// costs less than keeping them.
+std::vector<std::uint64_t> partition_twice(const join_side& side,
+                                           std::span<const std::uint32_t> items,
+                                           const join_round& round, const variant_layout& layout,
+                                           std::size_t threads,
+                                           uninitialized_vector<std::uint64_t>& entries) {
+    sliced_items slicing(items.size(), threads, layout.partitions());
+    run_workers(slicing.slices, [&](std::size_t s) {
+        std::uint64_t* counts = slicing.cursor[s].data();
+        for_each_key(side, items, round, slicing, s,
+                     [&](const std::uint64_t* keys, std::size_t count, std::uint32_t) {
+                         for (std::size_t k = 0; k < count; ++k)
+                             ++counts[layout.partition(keys[k])];
+                     });
+    });
+    std::vector<std::uint64_t> start = partition_layout(slicing, layout.partitions(), entries);
+    run_workers(slicing.slices, [&](std::size_t s) {
+        std::uint64_t* next = slicing.cursor[s].data();
         std::uint64_t* out = entries.data();
-        for_each_variant(s, [&](std::uint64_t hash, std::uint32_t item) {
-            out[next[layout.partition(hash)]++] = layout.entry(hash, item);
-        });
+        for_each_key(side, items, round, slicing, s,
+                     [&](const std::uint64_t* keys, std::size_t count, std::uint32_t item) {
+                         for (std::size_t k = 0; k < count; ++k) {
+                             out[next[layout.partition(keys[k])]++] = layout.entry(keys[k], item);
+                         }
+                     });
+    });
+    return start;
+}
+
+// The same for a chunk of the streamed side: each slice keeps its entries and their partitions
+// as it makes them, in `kept`, and copies them into place once they are counted. A chunk is a
+// few million keys; making each of them once is the larger part of the join.
+std::vector<std::uint64_t> partition_once(const join_side& side,
+                                          std::span<const std::uint32_t> items,
+                                          const join_round& round, const variant_layout& layout,
+                                          std::size_t threads, join_buffers& buffers) {
+    sliced_items slicing(items.size(), threads, layout.partitions());
+    if (buffers.kept.size() < slicing.slices) buffers.kept.resize(slicing.slices);
+    run_workers(slicing.slices, [&](std::size_t s) {
+        std::uint64_t* counts = slicing.cursor[s].data();
+        kept_keys& kept = buffers.kept[s];
+        std::size_t size = 0;
+        for_each_key(side, items, round, slicing, s,
+                     [&](const std::uint64_t* keys, std::size_t count, std::uint32_t item) {
+                         if (kept.entries.size() < size + count) {
+                             kept.entries.resize(2 * (size + count));
+                             kept.partitions.resize(2 * (size + count));
+                         }
+                         std::uint64_t* entries = kept.entries.data() + size;
+                         std::uint16_t* partitions = kept.partitions.data() + size;
+                         for (std::size_t k = 0; k < count; ++k) {
+                             const auto partition =
+                                 static_cast<std::uint16_t>(layout.partition(keys[k]));
+                             ++counts[partition];
+                             entries[k] = layout.entry(keys[k], item);
+                             partitions[k] = partition;
+                         }
+                         size += count;
+                     });
+        kept.size = size;
+    });
+    std::vector<std::uint64_t> start =
+        partition_layout(slicing, layout.partitions(), buffers.chunk_entries);
+    run_workers(slicing.slices, [&](std::size_t s) {
+        std::uint64_t* next = slicing.cursor[s].data();
+        const kept_keys& kept = buffers.kept[s];
+        std::uint64_t* out = buffers.chunk_entries.data();
+        for (std::size_t k = 0; k < kept.size; ++k) {
+            out[next[kept.partitions[k]]++] = kept.entries[k];
+        }
     });
     return start;
 }
@@ -147,13 +238,11 @@ std::size_t filter_size(const variant_index& index) {
     return index.layout.partitions() * index.filter_words();
 }
 
-variant_index build_index(const join_side& side, std::span<const std::uint32_t> items,
-                          unsigned deletions, std::size_t chunk_variants, std::size_t threads,
-                          join_buffers& buffers) {
-    variant_index index =
-        plan_index(variant_bound(join_side{side.texts, items}, deletions), chunk_variants);
+variant_index build_index(const join_side& side, const join_round& round,
+                          std::size_t chunk_variants, std::size_t threads, join_buffers& buffers) {
+    variant_index index = plan_index(key_bound(side, round), chunk_variants);
     index.start =
-        partition_variants(side, items, deletions, index.layout, threads, buffers.index_entries);
+        partition_twice(side, side.items, round, index.layout, threads, buffers.index_entries);
 
     const std::size_t partitions = index.layout.partitions();
     const std::size_t buckets = std::size_t{1} << index.bucket_bits;
@@ -257,10 +346,18 @@ void probe_partitions(const variant_index& index, const uninitialized_vector<std
 
 }  // namespace
 
-std::size_t variant_bound(const join_side& side, unsigned deletions) {
+std::size_t key_bound(const join_side& side) {
     std::size_t total = 0;
-    for (std::uint32_t item : side.items) {
-        total += deletion_variant_bound(side.texts.lengths[item], deletions);
+    for (std::size_t l = 0; l < side.length_counts.size(); ++l) {
+        total += side.length_counts[l] * side.keys.bound(l);
+    }
+    return total;
+}
+
+std::size_t key_bound(const join_side& side, const join_round& round) {
+    std::size_t total = 0;
+    for (std::size_t l = 0; l < side.length_counts.size(); ++l) {
+        total += side.length_counts[l] * side.keys.share(l, round);
     }
     return total;
 }
@@ -275,24 +372,38 @@ void reserve_join_buffers(join_buffers& buffers, std::size_t build_variants,
     buffers.chunk_entries.reserve(std::min(probe_variants, limits.chunk_variants));
 }
 
-void join_deletion_neighbourhoods(const join_side& build, const join_side& probe,
-                                  unsigned deletions, const join_limits& limits,
-                                  join_buffers& buffers,
-                                  const std::function<void(std::span<const item_pair>)>& consume) {
+void join_near_pairs(const join_side& build, const join_side& probe, const join_limits& limits,
+                     join_buffers& buffers,
+                     const std::function<void(std::span<const item_pair>)>& consume) {
     if (build.items.empty() || probe.items.empty()) return;
     const std::size_t threads = std::max<std::size_t>(limits.threads, 1);
-    // The directory counts entries in 32 bits.
-    const std::vector<std::size_t> groups =
-        cut_runs(build, deletions, std::min<std::size_t>(limits.build_variants, UINT32_MAX / 2));
-    const std::vector<std::size_t> chunks = cut_runs(probe, deletions, limits.chunk_variants);
-    for (std::size_t g = 0; g + 1 < groups.size(); ++g) {
+    // The directory counts entries in 32 bits. A build side of more keys than fit at once is
+    // joined in rounds: the probe side makes only the keys of each round, and each key is
+    // partitioned and probed in one round.
+    std::size_t starred = 0, texts = 0;
+    for (std::size_t l = 0; l < build.length_counts.size(); ++l) {
+        starred += build.length_counts[l] * build.keys.starred_bound(l);
+        texts += build.length_counts[l] * build.keys.text_bound(l);
+    }
+    const std::size_t budget = std::clamp<std::size_t>(limits.build_variants, 1, UINT32_MAX / 2);
+    // The rounds of one kind cut the probe side alike.
+    std::vector<std::size_t> chunks;
+    std::optional<join_round> chunks_for;
+    const std::vector<join_round> rounds = plan_join_rounds(starred, texts, budget);
+    // Each round's probed chunks are told as an equal share of the join.
+    constexpr std::size_t round_steps = 1024;
+    for (std::size_t r = 0; r < rounds.size(); ++r) {
+        const join_round& round = rounds[r];
         const variant_index index =
-            build_index(build, build.items.subspan(groups[g], groups[g + 1] - groups[g]), deletions,
-                        limits.chunk_variants, threads, buffers);
+            build_index(build, round, limits.chunk_variants, threads, buffers);
+        if (!chunks_for || chunks_for->starred != round.starred) {
+            chunks = cut_runs(probe, round, limits.chunk_variants);
+            chunks_for = round;
+        }
         for (std::size_t c = 0; c + 1 < chunks.size(); ++c) {
             const std::vector<std::uint64_t> chunk_start =
-                partition_variants(probe, probe.items.subspan(chunks[c], chunks[c + 1] - chunks[c]),
-                                   deletions, index.layout, threads, buffers.chunk_entries);
+                partition_once(probe, probe.items.subspan(chunks[c], chunks[c + 1] - chunks[c]),
+                               round, index.layout, threads, buffers);
             for_slices(index.layout.partitions(), threads, 1,
                        [&](std::size_t first, std::size_t last) {
                            std::vector<item_pair> pairs;
@@ -301,8 +412,8 @@ void join_deletion_neighbourhoods(const join_side& build, const join_side& probe
                                             pairs, consume);
                            if (!pairs.empty()) consume(pairs);
                        });
-            report_work_progress(g * (chunks.size() - 1) + c + 1,
-                                 (groups.size() - 1) * (chunks.size() - 1));
+            report_work_progress(r * round_steps + (c + 1) * round_steps / (chunks.size() - 1),
+                                 rounds.size() * round_steps);
         }
     }
 }

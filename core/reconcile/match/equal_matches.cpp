@@ -1,6 +1,7 @@
 #include "core/reconcile/match/equal_matches.hpp"
 
 #include <algorithm>
+#include <thread>
 
 #include "core/reconcile/match/best_matches.hpp"
 #include "core/reconcile/match/match_rules.hpp"
@@ -10,9 +11,17 @@ namespace quillmere {
 
 void equal_match_log::log(std::size_t q, std::size_t distance, std::uint32_t position) {
     stripe& s = stripes_[q % stripes];
-    const std::lock_guard<std::mutex> hold(s.lock);
-    s.entries.push_back(
-        {static_cast<std::uint32_t>(q), position, static_cast<std::uint32_t>(distance)});
+    while (s.busy.test_and_set(std::memory_order_acquire)) {
+        while (s.busy.test(std::memory_order_relaxed)) std::this_thread::yield();
+    }
+    try {
+        s.entries.push_back(
+            {static_cast<std::uint32_t>(q), position, static_cast<std::uint32_t>(distance)});
+    } catch (...) {
+        s.busy.clear(std::memory_order_release);
+        throw;
+    }
+    s.busy.clear(std::memory_order_release);
 }
 
 alternatives_list equal_match_log::resolve(const best_matches& best, std::size_t threads) {
@@ -48,11 +57,23 @@ alternatives_list equal_match_log::resolve(const best_matches& best, std::size_t
             std::vector<entry>().swap(entries);
         }
     });
+    // Stripe s holds the queries q with q % stripes == s, in order: taking the queries in order
+    // takes each stripe's next one in turn.
+    std::size_t total = 0;
+    std::uint32_t last = 0;
+    for (const alternatives_list& some : found) {
+        total += some.size();
+        if (!some.empty()) last = std::max(last, some.back().query);
+    }
     alternatives_list all;
-    for (const alternatives_list& some : found) all.insert(all.end(), some.begin(), some.end());
-    std::sort(all.begin(), all.end(), [](const equal_alternatives& a, const equal_alternatives& b) {
-        return a.query < b.query;
-    });
+    all.reserve(total);
+    std::vector<std::size_t> next(stripes, 0);
+    for (std::uint64_t q = 0; all.size() < total && q <= last; ++q) {
+        const std::size_t s = q % stripes;
+        if (next[s] < found[s].size() && found[s][next[s]].query == q) {
+            all.push_back(found[s][next[s]++]);
+        }
+    }
     return all;
 }
 

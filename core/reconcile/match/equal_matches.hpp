@@ -1,10 +1,10 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 namespace quillmere {
@@ -32,7 +32,8 @@ using alternatives_list = std::vector<equal_alternatives>;
 // afterwards: the search lets candidates that only tie the best be measured too, and logs every
 // account that ties the best so far without being it. Once the search is over, those at the
 // query's final distance are the alternatives. Many threads log at once, each into the stripe
-// of its query.
+// of its query; the stripes are many, so that two threads seldom want the same one, and each is
+// held only while an entry is appended.
 class equal_match_log {
   public:
     void log(std::size_t q, std::size_t distance, std::uint32_t position);
@@ -45,11 +46,13 @@ class equal_match_log {
         std::uint32_t position;
         std::uint32_t distance;
     };
-    struct stripe {
-        std::mutex lock;
+    // Its own cache line each, so that threads logging into neighbouring stripes do not take
+    // the line from one another.
+    struct alignas(64) stripe {
+        std::atomic_flag busy = ATOMIC_FLAG_INIT;
         std::vector<entry> entries;
     };
-    static constexpr std::size_t stripes = 64;
+    static constexpr std::size_t stripes = 4096;
     std::unique_ptr<stripe[]> stripes_ = std::make_unique<stripe[]>(stripes);
 };
 

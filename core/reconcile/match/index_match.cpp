@@ -10,7 +10,7 @@
 #include "core/reconcile/match/bounded_distance.hpp"
 #include "core/reconcile/match/cache_warming.hpp"
 #include "core/reconcile/match/deletion_join.hpp"
-#include "core/reconcile/match/deletion_variants.hpp"
+#include "core/reconcile/match/join_keys.hpp"
 #include "core/reconcile/match/match_batch.hpp"
 #include "core/reconcile/match/match_plan.hpp"
 #include "core/reconcile/match/nearest_match.hpp"
@@ -35,20 +35,38 @@ std::vector<std::uint32_t> accounts_in_windows(const match_batch& batch,
     }
     std::sort(lengths.begin(), lengths.end());
     lengths.erase(std::unique(lengths.begin(), lengths.end()), lengths.end());
+    const auto wanted = [&](std::uint32_t length) {
+        return std::binary_search(lengths.begin(), lengths.end(), length);
+    };
+    // Each slice's accounts apart, then joined in slice order.
+    std::vector<std::vector<std::uint32_t>> found(batch.threads);
+    const std::size_t slices =
+        for_numbered_slices(batch.accounts.size(), batch.threads, std::size_t{1} << 16,
+                            [&](std::size_t slice, std::size_t begin, std::size_t end) {
+                                for (std::size_t p = begin; p < end; ++p) {
+                                    if (wanted(batch.accounts.lengths[p])) {
+                                        found[slice].push_back(static_cast<std::uint32_t>(p));
+                                    }
+                                }
+                            });
+    if (slices == 1) return std::move(found[0]);
     std::vector<std::uint32_t> positions;
-    for (std::size_t p = 0; p < batch.accounts.size(); ++p) {
-        if (std::binary_search(lengths.begin(), lengths.end(), batch.accounts.lengths[p])) {
-            positions.push_back(static_cast<std::uint32_t>(p));
-        }
+    std::size_t total = 0;
+    for (std::size_t slice = 0; slice < slices; ++slice) total += found[slice].size();
+    positions.reserve(total);
+    for (std::size_t slice = 0; slice < slices; ++slice) {
+        positions.insert(positions.end(), found[slice].begin(), found[slice].end());
     }
     return positions;
 }
 
-// Offers a batch of candidate pairs. Their texts lie anywhere in memory, which is slow to reach
-// at random: reading a little of each of a few dozen pairs first lets those reads overlap
-// instead of waiting one by one, and what they bring into the cache stays there until used.
+// Offers a batch of candidate pairs, each within its query's limit, whatever the pass: a pair
+// that the first pass meets two edits apart is one the second pass need not meet again. Their
+// texts lie anywhere in memory, which is slow to reach at random: reading a little of each of a
+// few dozen pairs first lets those reads overlap instead of waiting one by one, and what they
+// bring into the cache stays there until used.
 void offer_pairs(match_batch& batch, std::span<const item_pair> pairs, bool queries_build,
-                 unsigned distance, std::size_t closest) {
+                 std::size_t closest) {
     constexpr std::size_t ahead = 64;
     auto& query_points = worker_scratch<std::u32string, struct points_of_query>();
     auto& account_points = worker_scratch<std::u32string, struct points_of_account>();
@@ -70,31 +88,58 @@ void offer_pairs(match_batch& batch, std::span<const item_pair> pairs, bool quer
         for (const item_pair pair : some) {
             const std::uint32_t q = query_of(pair);
             offer_candidate(batch.best, q, decode_into(batch.queries.text(q), query_points),
-                            distance, closest, batch.accounts, account_of(pair), account_points);
+                            match_limit(batch.queries.lengths[q]), closest, batch.accounts,
+                            account_of(pair), account_points);
         }
     }
 }
 
+// How many items of `items` have each length (by length).
+std::vector<std::size_t> count_lengths(const account_texts& texts,
+                                       std::span<const std::uint32_t> items) {
+    std::vector<std::size_t> counts;
+    for (std::uint32_t item : items) {
+        const std::uint32_t length = texts.lengths[item];
+        if (counts.size() <= length) counts.resize(std::size_t{length} + 1);
+        ++counts[length];
+    }
+    return counts;
+}
+
 // Offers every database account within `distance` of a query of `queries`, knowing that none
-// lies nearer than `closest`. The index is built on the side with fewer variants and the other
-// side streamed past it; the database, when streamed, comes in database order.
-void join_pass(match_batch& batch, std::span<const std::uint32_t> queries, unsigned distance,
-               std::size_t closest, const match_options& options, join_buffers& buffers) {
+// lies nearer than `closest`, but for those the first pass has offered already: within two, the
+// pairs of equal length a deletion and an insertion apart, for the query lengths that the first
+// pass joined (`joined_before`, by length). The index is built on the side with fewer keys and
+// the other side streamed past it; the database, when streamed, comes in database order.
+void join_pass(match_batch& batch, const length_groups& account_groups,
+               std::span<const std::uint32_t> queries, unsigned distance, std::size_t closest,
+               const std::vector<char>& joined_before, const match_options& options,
+               join_buffers& buffers) {
     if (queries.empty()) return;
     const std::vector<std::uint32_t> accounts = accounts_in_windows(batch, queries);
-    const join_side query_side{batch.queries, queries};
-    const join_side account_side{batch.accounts, accounts};
-    const bool queries_build =
-        variant_bound(query_side, distance) <= variant_bound(account_side, distance);
+    const std::vector<std::size_t> query_lengths = count_lengths(batch.queries, queries);
+    // The accounts in the windows are all those of the lengths the windows hold.
+    std::vector<std::size_t> account_lengths(query_lengths.size() + 1);
+    for (std::size_t l = 0; l < account_lengths.size(); ++l) {
+        const bool wanted = (l < query_lengths.size() && query_lengths[l] > 0) ||
+                            (l > 0 && l - 1 < query_lengths.size() && query_lengths[l - 1] > 0) ||
+                            (l + 1 < query_lengths.size() && query_lengths[l + 1] > 0);
+        if (wanted) account_lengths[l] = account_groups.of(static_cast<std::uint32_t>(l)).size();
+    }
+    const join_key_plan keys =
+        plan_join_keys(distance, query_lengths, account_lengths, joined_before);
+    const join_side query_side{batch.queries, queries, query_lengths, keys.queries};
+    const join_side account_side{batch.accounts, accounts, account_lengths, keys.accounts};
+    const bool queries_build = key_bound(query_side) <= key_bound(account_side);
     join_limits limits = options.join;
     limits.threads = batch.threads;
     const auto consume = [&](std::span<const item_pair> pairs) {
-        offer_pairs(batch, pairs, queries_build, distance, closest);
+        offer_pairs(batch, pairs, queries_build, closest);
     };
     if (queries_build) {
-        join_deletion_neighbourhoods(query_side, account_side, distance, limits, buffers, consume);
+        join_near_pairs(query_side, account_side, limits, buffers, consume);
     } else {
-        join_deletion_neighbourhoods(account_side, query_side, distance, limits, buffers, consume);
+        join_near_pairs(account_side, query_side, limits, buffers, consume);
     }
 }
 
@@ -219,36 +264,48 @@ void piece_pass(match_batch& batch, const length_groups& accounts, const length_
 }
 
 // One pass within `distance` for `queries`, none of which has an account nearer than
-// `closest`: each query length finds its candidates the way the plan says.
-void run_pass(match_batch& batch, const length_groups& accounts,
-              std::span<const std::uint32_t> queries, unsigned distance, std::size_t closest,
-              const match_options& options, join_buffers& buffers, piece_indexes& indexes) {
-    if (queries.empty()) return;
-    const length_groups groups(batch.queries.lengths, queries);
+// `closest`: each query length finds its candidates the way the plan says. Returns the query
+// lengths it joined (by length); `joined_before` are those an earlier pass joined.
+std::vector<char> run_pass(match_batch& batch, const length_groups& accounts,
+                           std::span<const std::uint32_t> queries, unsigned distance,
+                           std::size_t closest, const std::vector<char>& joined_before,
+                           const match_options& options, join_buffers& buffers,
+                           piece_indexes& indexes) {
+    if (queries.empty()) return {};
+    const length_groups groups(batch.queries.lengths, queries, batch.threads);
     built_indexes built;
     for (const auto& [name, index] : indexes) {
         if (index->edits() >= distance) built.insert(name);
     }
     const std::vector<length_method> methods =
         plan_pass(batch.queries, groups, batch.accounts, accounts, distance, options, built);
-    std::vector<std::uint32_t> joined;
+    // The queries the join takes, in the order of the queries: by the lengths the plan joins.
+    std::vector<char> joins_length;
     for (std::size_t i = 0; i < methods.size(); ++i) {
         if (methods[i]) continue;
-        const std::span<const std::uint32_t> group = groups.of(groups.lengths()[i]);
-        joined.insert(joined.end(), group.begin(), group.end());
+        const std::uint32_t length = groups.lengths()[i];
+        if (joins_length.size() <= length) joins_length.resize(std::size_t{length} + 1);
+        joins_length[length] = 1;
     }
-    std::sort(joined.begin(), joined.end());
+    std::vector<std::uint32_t> joined;
+    if (!joins_length.empty()) {
+        for (std::uint32_t q : queries) {
+            const std::uint32_t length = batch.queries.lengths[q];
+            if (length < joins_length.size() && joins_length[length]) joined.push_back(q);
+        }
+    }
     const double joined_share =
         static_cast<double>(joined.size()) / static_cast<double>(queries.size());
     {
         const progress_part joining(0, joined_share);
-        join_pass(batch, joined, distance, closest, options, buffers);
+        join_pass(batch, accounts, joined, distance, closest, joined_before, options, buffers);
     }
     // What an earlier pass's join filled is given back before the piece indexes are built, when
     // this pass joins nothing: both at once would be the peak of the check.
     if (joined.empty()) buffers = join_buffers{};
     const progress_part pieces(joined_share, 1);
     piece_pass(batch, accounts, groups, methods, distance, closest, options, indexes);
+    return joins_length;
 }
 
 }  // namespace
@@ -256,21 +313,21 @@ void run_pass(match_batch& batch, const length_groups& accounts,
 void match_by_index(match_batch& batch, const match_options& options) {
     std::vector<std::uint32_t> all_accounts(batch.accounts.size());
     std::iota(all_accounts.begin(), all_accounts.end(), 0);
-    const length_groups accounts(batch.accounts.lengths, all_accounts);
+    const length_groups accounts(batch.accounts.lengths, all_accounts, batch.threads);
     std::vector<std::uint32_t> queries(batch.queries.size());
     std::iota(queries.begin(), queries.end(), 0);
 
     // Room for the larger of the two passes' joins, reserved up front: only what is used gets
     // memory, and the second pass does not move what the first one filled. Either side may be
-    // the one that is indexed; the other is probed.
+    // the one that is indexed; the other is probed. Lengths that meet rarer ones give more keys
+    // than is typical, and take more room when they come.
     join_buffers buffers;
     std::size_t query_variants = 0, account_variants = 0;
     for (std::uint32_t length : batch.queries.lengths) {
-        query_variants +=
-            deletion_variant_bound(length, static_cast<unsigned>(match_limit(length)));
+        query_variants += typical_join_keys(length, static_cast<unsigned>(match_limit(length)));
     }
-    for (std::uint32_t length : batch.accounts.lengths) {
-        account_variants += deletion_variant_bound(length, 2);
+    for (std::uint32_t length : accounts.lengths()) {
+        account_variants += accounts.of(length).size() * typical_join_keys(length, 2);
     }
     reserve_join_buffers(buffers, query_variants, query_variants + account_variants, options.join);
 
@@ -278,17 +335,22 @@ void match_by_index(match_batch& batch, const match_options& options) {
     piece_indexes indexes;
     // Within two edits costs more than within one for every query: the second pass takes about
     // two thirds of the time on the lists measured, though fewer queries are left to it.
+    std::vector<char> joined;
     {
         const progress_part first(0, 0.35);
-        run_pass(batch, accounts, queries, 1, 0, options, buffers, indexes);
+        joined = run_pass(batch, accounts, queries, 1, 0, {}, options, buffers, indexes);
     }
-    // A query within distance 1 of some account is settled: distance 2 cannot beat that.
+    // A query within distance 1 of some account is settled: distance 2 cannot beat that. One
+    // the first pass found two edits from an account may have others as near.
     std::vector<std::uint32_t> open;
     for (std::uint32_t q : queries) {
-        if (match_limit(batch.queries.lengths[q]) == 2 && !batch.best.found(q)) open.push_back(q);
+        if (match_limit(batch.queries.lengths[q]) == 2 &&
+            (!batch.best.found(q) || batch.best.distance(q) >= 2)) {
+            open.push_back(q);
+        }
     }
     const progress_part second(0.35, 1);
-    run_pass(batch, accounts, open, 2, 2, options, buffers, indexes);
+    run_pass(batch, accounts, open, 2, 2, joined, options, buffers, indexes);
 }
 
 }  // namespace quillmere

@@ -8,8 +8,9 @@
 #include <tuple>
 #include <utility>
 
-#include "core/reconcile/match/deletion_variants.hpp"
+#include "core/reconcile/match/join_keys.hpp"
 #include "core/reconcile/match/match_rules.hpp"
+#include "core/support/parallel.hpp"
 
 namespace quillmere {
 namespace {
@@ -94,10 +95,10 @@ class cost_model {
     length_method cheapest(std::uint32_t length) {
         const std::vector<std::uint32_t> met = lengths_met(length, accounts_);
         const double queries = static_cast<double>(queries_.of(length).size());
-        double best = queries * static_cast<double>(deletion_variant_bound(length, edits_));
+        double best = queries * static_cast<double>(typical_join_keys(length, edits_));
         for (std::uint32_t l : met) {
             if (!joined_.contains(l)) {
-                best += accounts(l) * static_cast<double>(deletion_variant_bound(l, edits_));
+                best += accounts(l) * static_cast<double>(typical_join_keys(l, edits_));
             }
         }
         best = best * variant_cost + queries * verify_cost;
@@ -225,7 +226,7 @@ class cost_model {
 }  // namespace
 
 length_groups::length_groups(const std::vector<std::uint32_t>& lengths,
-                             std::span<const std::uint32_t> items) {
+                             std::span<const std::uint32_t> items, std::size_t threads) {
     std::uint32_t longest = 0;
     for (std::uint32_t item : items) longest = std::max(longest, lengths[item]);
     if (longest >= (1u << 16)) {
@@ -234,12 +235,34 @@ length_groups::length_groups(const std::vector<std::uint32_t>& lengths,
         std::stable_sort(items_.begin(), items_.end(),
                          [&](std::uint32_t a, std::uint32_t b) { return lengths[a] < lengths[b]; });
     } else {
-        // A counting sort: stable, and one pass to count and one to place.
-        std::vector<std::size_t> next(std::size_t{longest} + 2);
-        for (std::uint32_t item : items) ++next[lengths[item] + 1];
-        for (std::size_t l = 1; l < next.size(); ++l) next[l] += next[l - 1];
+        // A counting sort, stable: each slice of the items counts its lengths, and then places
+        // its items after those of the slices before it.
+        const std::size_t width = std::size_t{longest} + 1;
+        std::vector<std::vector<std::size_t>> next(threads);
+        const std::size_t slices =
+            for_numbered_slices(items.size(), threads, std::size_t{1} << 16,
+                                [&](std::size_t slice, std::size_t begin, std::size_t end) {
+                                    std::vector<std::size_t>& counts = next[slice];
+                                    counts.assign(width, 0);
+                                    for (std::size_t i = begin; i < end; ++i)
+                                        ++counts[lengths[items[i]]];
+                                });
+        std::size_t start = 0;
+        for (std::size_t l = 0; l < width; ++l) {
+            for (std::size_t slice = 0; slice < slices; ++slice) {
+                const std::size_t count = next[slice][l];
+                next[slice][l] = start;
+                start += count;
+            }
+        }
         items_.resize(items.size());
-        for (std::uint32_t item : items) items_[next[lengths[item]]++] = item;
+        for_numbered_slices(items.size(), threads, std::size_t{1} << 16,
+                            [&](std::size_t slice, std::size_t begin, std::size_t end) {
+                                std::vector<std::size_t>& at = next[slice];
+                                for (std::size_t i = begin; i < end; ++i) {
+                                    items_[at[lengths[items[i]]]++] = items[i];
+                                }
+                            });
     }
     for (std::size_t i = 0; i < items_.size(); ++i) {
         if (i == 0 || lengths[items_[i]] != lengths_.back()) {

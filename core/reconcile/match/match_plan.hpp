@@ -18,7 +18,9 @@ namespace quillmere {
 // increasing order.
 class length_groups {
   public:
-    length_groups(const std::vector<std::uint32_t>& lengths, std::span<const std::uint32_t> items);
+    // Groups `items` by lengths[item], on `threads` threads.
+    length_groups(const std::vector<std::uint32_t>& lengths, std::span<const std::uint32_t> items,
+                  std::size_t threads = 1);
 
     // The items of `length`; empty when there are none.
     std::span<const std::uint32_t> of(std::uint32_t length) const;

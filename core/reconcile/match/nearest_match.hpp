@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,14 +11,11 @@
 
 namespace quillmere {
 
-// The nearest database account to `acc` (which is not in the list): among the accounts whose
-// length is within one code point of acc's, the one at the smallest Levenshtein distance, the
-// first in list order among equals, accepted only within match_limit. Empty when none is. The
-// empty text is no account and matches nothing.
-std::string find_best_match(std::string_view acc, const packed_accounts& database_accounts);
-
-// find_best_match for many client accounts at once: for each query, the position of its match
-// in database_accounts, or no_match. Exactly the plain procedure's answers
+// For each query (a client account that is not in the list), the position of its nearest
+// database account, or no_match: among the accounts whose length is within one code point of
+// the query's, the one at the smallest Levenshtein distance, the first in list order among
+// equals, accepted only within match_limit. The empty query is no account and matches nothing.
+// Exactly the plain procedure's answers
 // (reference/plain_match.hpp), found by an index instead of measuring every candidate (see
 // match_options). Accounts are well-formed UTF-8, as cleaned accounts are. The programs never
 // hold an empty database account, but one is measured like any other (one edit from every

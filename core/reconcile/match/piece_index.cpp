@@ -114,16 +114,28 @@ piece_index::piece_index(const account_texts& accounts, std::span<const std::uin
                          std::uint32_t length, piece_shape shape, unsigned edits,
                          std::size_t hot_count, std::size_t threads, std::size_t represented)
     : length_(length), shape_(shape), edits_(edits) {
-    if (represented == 0) represented = group.size();
     if (!fits(shape, edits, length)) throw std::invalid_argument("piece shape does not fit");
-    const std::vector<std::uint32_t> sample = sample_of(group, length);
+    std::vector<std::u32string> texts = sampled_texts(accounts, group);
+    cut_pieces(texts);
+    find_hot_values(texts, hot_count, represented != 0 ? represented : group.size());
+    choose_subsets();
+    plan_lookups();
+    index_accounts(accounts, group, threads);
+}
+
+std::vector<std::u32string> piece_index::sampled_texts(const account_texts& accounts,
+                                                       std::span<const std::uint32_t> group) const {
+    const std::vector<std::uint32_t> sample = sample_of(group, length_);
     std::vector<std::u32string> texts;
     texts.reserve(sample.size());
     std::u32string points;
     for (std::uint32_t p : sample) texts.emplace_back(decode_into(accounts.text(p), points));
+    return texts;
+}
 
-    // The cut: what nearly all the accounts share at either end is left out, keeping at least
-    // two code points per piece.
+void piece_index::cut_pieces(std::vector<std::u32string>& texts) {
+    // What nearly all the accounts share at either end is left out, keeping at least two code
+    // points per piece.
     std::size_t prefix = 0, suffix = 0;
     if (texts.size() >= 2) {
         prefix = nearly_all_share(texts, std::less<>(), common_start);
@@ -134,35 +146,39 @@ piece_index::piece_index(const account_texts& accounts, std::span<const std::uin
             },
             common_end);
     }
-    while (prefix + suffix + 2 * shape.pieces > length) (prefix >= suffix ? prefix : suffix) -= 1;
-    const std::size_t middle = length - prefix - suffix;
-    for (std::size_t s = 0; s < shape.pieces; ++s) {
-        const auto [start, size] = piece_of(middle, shape.pieces, s);
+    while (prefix + suffix + 2 * shape_.pieces > length_) {
+        (prefix >= suffix ? prefix : suffix) -= 1;
+    }
+    const std::size_t middle = length_ - prefix - suffix;
+    for (std::size_t s = 0; s < shape_.pieces; ++s) {
+        const auto [start, size] = piece_of(middle, shape_.pieces, s);
         pieces_.push_back(
             {static_cast<std::uint32_t>(prefix + start), static_cast<std::uint32_t>(size)});
     }
+}
 
-    find_hot_values(texts, hot_count, represented);
-
+void piece_index::choose_subsets() {
     std::array<std::uint8_t, most_kept> subset{};
     const std::function<void(std::size_t, std::size_t)> add_subsets = [&](std::size_t from,
                                                                           std::size_t depth) {
-        if (depth == shape.kept) {
+        if (depth == shape_.kept) {
             subsets_.push_back(subset);
             return;
         }
-        for (std::size_t j = from; j < shape.pieces; ++j) {
+        for (std::size_t j = from; j < shape_.pieces; ++j) {
             subset[depth] = static_cast<std::uint8_t>(j);
             add_subsets(j + 1, depth + 1);
         }
     };
     add_subsets(0, 0);
-    plan_lookups();
+}
 
-    const std::size_t most_keys = group.size() * (subsets_.size() + choose(shape.pieces, edits));
+void piece_index::index_accounts(const account_texts& accounts,
+                                 std::span<const std::uint32_t> group, std::size_t threads) {
+    const std::size_t most_keys = group.size() * (subsets_.size() + choose(shape_.pieces, edits_));
     keys_ = key_index(group, most_keys, threads, [&](std::uint32_t p, auto&& emit) {
         std::array<std::uint64_t, most_pieces> piece_hashes;
-        std::array<std::uint8_t, most_pieces> hot;
+        std::array<std::uint32_t, most_pieces> held;
         std::uint32_t marked = 0;
         // Each piece hashed where it lies, as prefix_hashes would hash it: an ASCII account
         // needs no decoding.
@@ -171,8 +187,9 @@ piece_index::piece_index(const account_texts& accounts, std::span<const std::uin
                 const auto value = text.substr(pieces_[j].start, pieces_[j].length);
                 const std::uint64_t hash = hash_of(value);
                 piece_hashes[j] = hash;
-                hot[j] = hot_value_of(j, hash, value);
-                if (hot[j] == not_hot) marked |= std::uint32_t{1} << j;
+                const std::uint8_t hot = hot_value_of(j, hash, value);
+                held[j] = hot == not_hot ? 0 : std::uint32_t{1} << hot;
+                if (hot == not_hot) marked |= std::uint32_t{1} << j;
             }
         };
         const std::string_view bytes = accounts.text(p);
@@ -182,18 +199,15 @@ piece_index::piece_index(const account_texts& accounts, std::span<const std::uin
             auto& points = worker_scratch<std::u32string, struct points_of_indexed_account>();
             hash_pieces(decode_into(bytes, points));
         }
-        std::array<std::uint64_t, most_kept> chosen;
         for (std::size_t s = 0; s < subsets_.size(); ++s) {
-            bool any_marked = false;
-            for (std::size_t i = 0; i < shape_.kept; ++i) {
-                chosen[i] = piece_hashes[subsets_[s][i]];
-                any_marked |= (marked >> subsets_[s][i]) & 1;
-            }
-            if (any_marked) emit(subset_key(s, chosen.data()));
+            emit_subset_key(
+                s,
+                [&](std::size_t, std::size_t j) {
+                    return std::pair{piece_hashes[j], ((marked >> j) & 1) == 0};
+                },
+                emit);
         }
-        for_each_broken_set(marked, [&](std::uint32_t broken) {
-            emit(broken_key(broken, hot[static_cast<std::size_t>(std::countr_one(broken))]));
-        });
+        emit_broken_keys(marked, held, edits_, emit);
     });
 }
 
@@ -367,16 +381,15 @@ void piece_index::find_candidates(std::u32string_view query, const prefix_hashes
     // one by one would cost more than everything else.
     auto& keys = worker_scratch<std::vector<std::uint64_t>, struct keys_of_query>();
     keys.clear();
-    std::array<std::uint64_t, most_kept> chosen;
+    const auto keep = [&](std::uint64_t key) { keys.push_back(key); };
     for (const lookup& l : lookups_[edits - 1][static_cast<std::size_t>(difference + 1)]) {
-        bool all_hot = true;
-        for (std::size_t i = 0; i < shape_.kept; ++i) {
-            const std::size_t j = subsets_[l.subset][i];
-            const auto at = static_cast<std::size_t>(l.shifts[i] + 2);
-            chosen[i] = hash_at[j][at];
-            all_hot = all_hot && hot[j][at] != not_hot;
-        }
-        if (!all_hot) keys.push_back(subset_key(l.subset, chosen.data()));
+        emit_subset_key(
+            l.subset,
+            [&](std::size_t i, std::size_t j) {
+                const auto at = static_cast<std::size_t>(l.shifts[i] + 2);
+                return std::pair{hash_at[j][at], hot[j][at] != not_hot};
+            },
+            keep);
     }
 
     // The hot values the query holds at each piece, moved as some alignment allows (any
@@ -395,13 +408,7 @@ void piece_index::find_candidates(std::u32string_view query, const prefix_hashes
     // Within fewer edits than the index's, a query deviates in fewer pieces, and every account
     // that may lie within them is indexed under each set of the index's size that holds the
     // broken pieces: looking up each such set that holds the deviating ones finds them all.
-    if (static_cast<unsigned>(std::popcount(deviating)) > edits) deviating = ~std::uint32_t{0};
-    for_each_broken_set(deviating, [&](std::uint32_t broken) {
-        const auto first = static_cast<std::size_t>(std::countr_one(broken));
-        for (std::uint32_t values = held[first]; values != 0; values &= values - 1) {
-            keys.push_back(broken_key(broken, static_cast<std::uint8_t>(std::countr_zero(values))));
-        }
-    });
+    emit_broken_keys(deviating, held, edits, keep);
 
     auto& places = worker_scratch<std::vector<key_index::place>>();
     places.resize(keys.size());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -97,20 +98,49 @@ class piece_index {
     // Which hot value of `piece` the text `value` (its hash `hash`) is, or not_hot.
     template <class Text>
     std::uint8_t hot_value_of(std::size_t piece, std::uint64_t hash, Text value) const;
-    // The key of the chosen pieces of `subset`, whose hashes are `hashes`: each hash weighted
-    // by its place in the key, then mixed once (the polynomial hashes of the pieces differ all
+    // The keys an account is indexed under and the keys a query looks up come from the same two
+    // functions, fed by each side with what its pieces hold: a key that one side made another
+    // way would find nothing.
+    //
+    // Emits the key of the chosen pieces of `subset` unless every one of them holds a hot value
+    // (such keys are neither indexed nor looked up). piece(i, j) gives the hash of the subset's
+    // i-th piece, piece j, and whether it holds a hot value. The hashes are each weighted by
+    // their place in the key, then mixed once (the polynomial hashes of the pieces differ all
     // over already; the mix spreads them to the top bits, which the index cuts partitions and
     // buckets from).
-    std::uint64_t subset_key(std::size_t subset, const std::uint64_t* hashes) const {
+    template <class Piece, class Emit>
+    void emit_subset_key(std::size_t subset, Piece piece, Emit& emit) const {
         constexpr std::uint64_t weights[most_kept] = {0x9E3779B97F4A7C15ULL, 0xC2B2AE3D27D4EB4FULL,
                                                       0x165667B19E3779F9ULL, 0xD6E8FEB86659FD93ULL};
         std::uint64_t key = (std::uint64_t{length_} << 40) + subset;
-        for (std::size_t i = 0; i < shape_.kept; ++i) key += hashes[i] * weights[i];
+        bool all_hot = true;
+        for (std::size_t i = 0; i < shape_.kept; ++i) {
+            const auto [hash, hot] = piece(i, std::size_t{subsets_[subset][i]});
+            key += hash * weights[i];
+            all_hot = all_hot && hot;
+        }
+        if (all_hot) return;
         key ^= key >> 30;
         key *= 0xBF58476D1CE4E5B9ULL;
         key ^= key >> 27;
         key *= 0x94D049BB133111EBULL;
-        return key ^ (key >> 31);
+        emit(key ^ (key >> 31));
+    }
+    // Emits the keys of a text whose pieces in `unheld` hold no hot value and whose piece j
+    // holds the hot values of bit set held[j] otherwise (one for an account; a query, moved by
+    // its edits, may hold several): for every set of edits_ pieces that holds the unheld ones,
+    // a key for each hot value that the first piece outside the set holds. None when more than
+    // `most_broken` pieces are unheld.
+    template <class Emit>
+    void emit_broken_keys(std::uint32_t unheld, const std::array<std::uint32_t, most_pieces>& held,
+                          unsigned most_broken, Emit& emit) const {
+        if (static_cast<unsigned>(std::popcount(unheld)) > most_broken) return;
+        for_each_broken_set(unheld, [&](std::uint32_t broken) {
+            const auto first = static_cast<std::size_t>(std::countr_one(broken));
+            for (std::uint32_t values = held[first]; values != 0; values &= values - 1) {
+                emit(broken_key(broken, static_cast<std::uint8_t>(std::countr_zero(values))));
+            }
+        });
     }
     // The key of the accounts whose marked pieces lie in `broken`, and that hold hot value
     // `hot` at the first piece outside it.
@@ -119,9 +149,21 @@ class piece_index {
     // more).
     template <class Use>
     void for_each_broken_set(std::uint32_t pieces, Use use) const;
+
+    // The steps of building the index, in order.
+    // The texts of the accounts the cut and the hot values are read off, decoded.
+    std::vector<std::u32string> sampled_texts(const account_texts& accounts,
+                                              std::span<const std::uint32_t> group) const;
+    // Where the pieces lie (reorders `texts`).
+    void cut_pieces(std::vector<std::u32string>& texts);
     void find_hot_values(const std::vector<std::u32string>& texts, std::size_t hot_count,
                          std::size_t represented);
+    // Every choice of shape_.kept of the pieces.
+    void choose_subsets();
     void plan_lookups();
+    // Indexes every account of `group` under its keys.
+    void index_accounts(const account_texts& accounts, std::span<const std::uint32_t> group,
+                        std::size_t threads);
 
     std::uint32_t length_;
     piece_shape shape_;

@@ -56,5 +56,21 @@ TEST(account_deduplicator, the_cleaned_text_of_a_list_is_bounded) {
     EXPECT_THROW(add_all(), list_limit_error);
 }
 
+// Many short distinct accounts take several times their file beside their text; a reader bounds
+// that memory, and the message says how far it got.
+TEST(account_deduplicator, the_memory_of_a_list_is_bounded) {
+    account_deduplicator dedup;
+    dedup.limit_memory(64 << 10);
+    try {
+        for (int i = 0; i < 100000; ++i) dedup.add(std::to_string(i % 50000));
+        FAIL() << "no limit";
+    } catch (const list_limit_error& e) {
+        const std::string message = e.what();
+        EXPECT_EQ(message.rfind("中不同的账号太多（读到第 ", 0), 0u) << message;
+        EXPECT_NE(message.find("读取所需的内存将超过文件大小的 3 倍，无法导入"), std::string::npos)
+            << message;
+    }
+}
+
 }  // namespace
 }  // namespace quillmere

@@ -159,25 +159,56 @@ std::vector<std::string> lines_of(std::string_view text) {
     return lines;
 }
 
-// A text file, and a text in memory, are read a piece at a time: lines, line ends and characters
-// cut by a piece's end read as they do from the whole text.
+// A text file is read some pieces at a time, and the lines of each read are cleaned by several
+// threads; a text in memory is read a piece at a time: lines, line ends and characters cut by
+// the end of a read, and lines that come to another thread than an earlier copy, read as they do
+// from the whole text.
 TEST(load_accounts, a_text_file_reads_as_its_whole_text) {
-    // Lines that end 6 bytes before the first piece does.
+    // Lines that end 6 bytes before the first read does.
+    const std::size_t read_bytes = text_read_bytes();
     std::string filler;
-    while (filler.size() + 6 < text_piece_bytes) filler += "777777777\n";
-    ASSERT_EQ(filler.size() + 6, text_piece_bytes);
+    while (filler.size() + 16 <= read_bytes) {
+        filler += std::string(9, "0123456789"[filler.size() % 10]) + "\n";
+    }
+    filler += std::string(read_bytes - 7 - filler.size(), '7') + "\n";
+    ASSERT_EQ(filler.size() + 6, read_bytes);
+    // A line of a million code points reaches well past the end of a read; one longer than a
+    // read is longer than any account may be.
     std::string long_line;
-    while (long_line.size() <= text_piece_bytes) long_line += "中";
+    for (int i = 0; i < 1000000; ++i) long_line += "中";
+    std::string too_long;
+    while (too_long.size() <= read_bytes) too_long += "中";
+    // Repeats near and far, line ends of every kind, blank lines, and lines that cleaning
+    // changes.
     std::string many_lines;
-    for (int i = 0; many_lines.size() < 3 * text_piece_bytes; ++i) {
-        many_lines += "A" + std::to_string(i % 50000) + (i % 3 == 0 ? "\r\n" : "\n");
+    for (int i = 0; many_lines.size() < read_bytes + 2 * text_piece_bytes; ++i) {
+        const char* ends[] = {"\r\n", "\n", "\r"};
+        if (i % 11 == 0) many_lines += i % 2 ? " ,\n" : "\n";
+        many_lines += (i % 7 == 0 ? " Ａ" : "A") + std::to_string(i % 50000) + ends[i % 3];
+    }
+    // Lines that clean to many times their size (U+FDFA makes 18 code points), more of them than
+    // a thread keeps cleaned beside its piece.
+    std::string expanding;
+    for (int i = 0; expanding.size() < read_bytes; ++i) {
+        expanding += std::to_string(i % 40);
+        for (int k = 0; k < 100; ++k) expanding += "\uFDFA";
+        expanding += "\n";
+    }
+    // Lines too long for a thread to clean beside the others, among short ones in every piece.
+    std::string some_long;
+    for (int i = 0; some_long.size() < read_bytes; ++i) {
+        some_long += "B" + std::to_string(i % 30000);
+        if (i % 97 == 0) some_long += std::string(5000, 'x') + (i % 2 ? "\uFDFA" : "");
+        some_long += "\n";
     }
     const std::pair<const char*, std::string> cases[] = {
         {"CRLF cut between CR and LF", filler + "12345\r\n67890\n"},
         {"lone CR ending a piece", filler + "12345\r67890\r"},
         {"character cut", filler + "1234１２３\n１２"},
-        {"line longer than a piece", "1\n" + long_line + "\n2\n" + long_line},
+        {"long line across a read's end", filler + "1\n" + long_line + "\n2\n" + long_line},
         {"repeats across pieces", many_lines},
+        {"lines that clean to many times their size", expanding},
+        {"lines too long to clean on a thread", some_long},
     };
     temp_dir dir;
     for (const auto& [what, text] : cases) {
@@ -195,13 +226,23 @@ TEST(load_accounts, a_text_file_reads_as_its_whole_text) {
         EXPECT_EQ(read.accounts.origins.first_lines, whole.accounts.origins.first_lines) << what;
         EXPECT_EQ(read.accounts.origins.occurrences, whole.accounts.origins.occurrences) << what;
     }
-    // Past the first piece, a byte that is not UTF-8 is told of as in a text read whole.
-    const std::string bad = filler + "1234\n\xC3\x28\n";
-    try {
-        read_text_list(bad, "list.txt");
-        FAIL();
-    } catch (const load_error& e) {
-        EXPECT_EQ(load_failure(dir.write("list.txt", bad)), e.what());
+    // Past the first read, a byte that is not UTF-8 is told of as in a text read whole, and a
+    // line longer than a read is numbered among the records as there.
+    const std::pair<const char*, std::string> failures[] = {
+        {"not UTF-8", filler + "1234\n\xC3\x28\n"},
+        {"line longer than a read", "1\n" + too_long + "\n2\n"},
+    };
+    for (const auto& [what, text] : failures) {
+        try {
+            read_text_list(text, "list.txt");
+            ADD_FAILURE() << what;
+        } catch (const list_limit_error& e) {
+            EXPECT_EQ(load_failure(dir.write("list.txt", text)),
+                      std::string("文件“list.txt”") + e.what())
+                << what;
+        } catch (const load_error& e) {
+            EXPECT_EQ(load_failure(dir.write("list.txt", text)), e.what()) << what;
+        }
     }
 }
 

@@ -73,7 +73,7 @@ TEST(read_progress, every_reader_tells_its_stages_in_order_each_up_to_its_total)
         std::vector<read_stage> stages;
     };
     const std::vector<file_case> cases{
-        {"text", dir.write("list.txt", text), {}, {read_stage::reading, read_stage::cleaning}},
+        {"text", dir.write("list.txt", text), {}, {read_stage::reading}},
         {"CSV", dir.write("list.csv", csv), {}, {read_stage::reading, read_stage::cleaning}},
         {"GB18030 text",
          dir.write("gbk.txt", "\xD5\xCB\xBA\xC5\n" + text),

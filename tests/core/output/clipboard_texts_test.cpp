@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "tests/support/clipboard_strings.hpp"
 #include "tests/support/sample_rows.hpp"
@@ -47,6 +48,25 @@ TEST(clipboard_texts, current_view_follows_the_filter) {
     EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), 3);
     EXPECT_EQ(std::count(all.begin(), all.end(), '\t'), 20);
     EXPECT_EQ(current_view_text({}, filter("全部")), "");
+}
+
+// Long lists are written a block of rows at a time on several threads: the lines still come in
+// row order, one line feed between each two, however the chosen rows fall across the blocks
+// (whole blocks of rows that are not chosen among them).
+TEST(clipboard_texts, a_long_list_comes_out_in_row_order) {
+    std::vector<result_row> rows(70000, sample_rows()[0]);
+    std::string expected;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        // Rows 20000 to 40000 and every row past 60000 but one in seven are not chosen.
+        if ((i >= 20000 && i < 40000) || (i >= 60000 && i % 7 != 0)) {
+            rows[i].final_account.clear();
+            continue;
+        }
+        rows[i].final_account = std::to_string(i);
+        if (!expected.empty()) expected += '\n';
+        expected += std::to_string(i);
+    }
+    EXPECT_EQ(all_final_text(rows), expected);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "core/accounts/utf8.hpp"
 #include "core/reconcile/reference/levenshtein.hpp"
 #include "core/reconcile/texts.hpp"
+#include "tests/support/classify_account.hpp"
 
 namespace quillmere {
 namespace {
@@ -24,11 +25,12 @@ struct database {
         set.rebuild(accounts);
     }
     result_row classify(std::string_view account) const {
-        return classify_account(account, accounts, set);
+        return test::classify_account(account, accounts, set);
     }
     std::vector<result_row> check(const std::vector<std::string>& client,
                                   std::size_t threads = 0) const {
-        return check_accounts(accounts, set, packed_accounts(client), threads);
+        check_details details;
+        return check_accounts(accounts, set, packed_accounts(client), details, threads);
     }
 };
 

@@ -54,7 +54,8 @@ TEST(worker_scratch, many_checks_on_many_workers_leave_the_heap_intact) {
     set.rebuild(database);
     const packed_accounts client(accounts(U'c', 12000));
     // Each check starts and ends its workers' threads many times over.
-    for (int round = 0; round < 20; ++round) check_accounts(database, set, client, 4);
+    check_details details;
+    for (int round = 0; round < 20; ++round) check_accounts(database, set, client, details, 4);
     EXPECT_EQ(test::heap_is_intact(), true);
 }
 

@@ -12,7 +12,7 @@
 namespace quillmere {
 namespace {
 
-TEST(join_deletion_neighbourhoods, a_variant_that_every_account_shares_comes_in_bounded_batches) {
+TEST(join_near_pairs, a_key_that_every_account_shares_comes_in_bounded_batches) {
     // "1234567" and one more code point: deleting it leaves the same text for every account.
     std::vector<std::string> build, probe;
     for (char32_t c = 0x4E00; build.size() < 3 * join_pair_batch; ++c) {
@@ -28,17 +28,23 @@ TEST(join_deletion_neighbourhoods, a_variant_that_every_account_shares_comes_in_
     for (std::uint32_t i = 0; i < build.size(); ++i) build_items[i] = i;
     for (std::uint32_t i = 0; i < probe.size(); ++i) probe_items[i] = i;
 
+    std::vector<std::size_t> build_lengths(9), probe_lengths(9);
+    build_lengths[8] = build.size();
+    probe_lengths[8] = probe.size();
+    const join_key_plan keys = plan_join_keys(1, build_lengths, probe_lengths);
+
     std::mutex lock;
     std::size_t largest = 0, total = 0;
     join_limits limits;
     limits.threads = 2;
     join_buffers buffers;
-    join_deletion_neighbourhoods({build_texts, build_items}, {probe_texts, probe_items}, 1, limits,
-                                 buffers, [&](std::span<const item_pair> pairs) {
-                                     const std::lock_guard<std::mutex> hold(lock);
-                                     largest = std::max(largest, pairs.size());
-                                     total += pairs.size();
-                                 });
+    join_near_pairs({build_texts, build_items, build_lengths, keys.queries},
+                    {probe_texts, probe_items, probe_lengths, keys.accounts}, limits, buffers,
+                    [&](std::span<const item_pair> pairs) {
+                        const std::lock_guard<std::mutex> hold(lock);
+                        largest = std::max(largest, pairs.size());
+                        total += pairs.size();
+                    });
     EXPECT_GE(total, build.size() * probe.size());
     EXPECT_LE(largest, join_pair_batch);
 }

@@ -24,6 +24,12 @@ TEST(levenshtein_distance, counts_code_points) {
     EXPECT_EQ(levenshtein_distance("𝟏", "𝟐"), 1u);
 }
 
+// The nearest database account to `acc`, or the empty text for none.
+std::string find_best_match(std::string_view acc, const packed_accounts& database_accounts) {
+    const std::size_t pos = find_best_matches({acc}, database_accounts).front();
+    return pos == no_match ? std::string() : std::string(database_accounts[pos]);
+}
+
 struct match_case {
     const char* what;
     std::string acc;
