@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/median.hpp"
 #include "ui/main_window.hpp"
 #include "ui/offscreen_screen.hpp"
 #include "ui/progress_band.hpp"
@@ -134,12 +135,6 @@ struct press_times {
     double stall = 0;  // the longest the windows stood still, imports and press together
 };
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -230,7 +225,7 @@ int main(int argc, char** argv) {
     auto median_of = [&times](double press_times::*part) {
         std::vector<double> values;
         for (const press_times& t : times) values.push_back(t.*part);
-        return median(values);
+        return bench::median(values);
     };
     std::printf("%10s %10.1f %10.1f %10.1f %10.1f %10.1f %10.1f   median of %d; load average %s\n",
                 "", median_of(&press_times::check), median_of(&press_times::build),

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/support/median.hpp"
 #include "ui/main_window.hpp"
 #include "ui/result_window.hpp"
 #include "ui/scripted_dialogs.hpp"
@@ -26,12 +27,6 @@ double ms_of(F&& step) {
     const auto start = clock_type::now();
     step();
     return std::chrono::duration<double, std::milli>(clock_type::now() - start).count();
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 }  // namespace
@@ -71,7 +66,7 @@ int main(int argc, char** argv) {
                     state.client_accounts.size());
         std::fflush(stdout);
     }
-    std::printf("%12.1f %12.1f %12.1f   median of %d\n", median(database_ms), median(client_ms),
-                median(press_ms), rounds);
+    std::printf("%12.1f %12.1f %12.1f   median of %d\n", bench::median(database_ms),
+                bench::median(client_ms), bench::median(press_ms), rounds);
     return 0;
 }
