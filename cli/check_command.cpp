@@ -113,7 +113,7 @@ std::optional<std::string_view> list_at(const std::filesystem::path& result,
 
 }  // namespace
 
-int run_check_command(const check_request& request) {
+int run_check_command(const check_request& request, app_state& state) {
     if (request.file) {
         if (const auto list = list_at(request.file->path, request)) {
             return print_usage_error("结果文件“" + utf8_text(request.file->path) + "”就是" +
@@ -130,7 +130,6 @@ int run_check_command(const check_request& request) {
         print_error_line("写出结果失败：" + describe_current_exception());
         return 1;
     }
-    app_state state;
     list_notes database_notes, client_notes;
     // Made before the client's reading, which tells it how far it is, and gone after it.
     std::optional<progress_display> shown;

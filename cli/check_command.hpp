@@ -6,6 +6,7 @@
 
 #include "cli/list_request.hpp"
 #include "cli/result_file.hpp"
+#include "core/app_state.hpp"
 #include "core/reconcile/status_filter.hpp"
 
 namespace quillmere::cli {
@@ -34,7 +35,8 @@ struct check_request {
 // result file that is one of the lists is refused before anything is loaded, as is a column,
 // sheet or encoding that a list cannot have or does not have (exit code 2). Every failure (a
 // load, the check, the output, memory running out) is one message on stderr, with a hint when
-// another choice may read the file, and nothing on stdout. Returns the exit code.
-int run_check_command(const check_request& request);
+// another choice may read the file, and nothing on stdout. Returns the exit code. The lists
+// and rows stay in `state`, which the program leaves to the end of the process.
+int run_check_command(const check_request& request, app_state& state);
 
 }  // namespace quillmere::cli

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,6 +18,7 @@
 #include "cli/usage_errors.hpp"
 #include "cli/utf8_console.hpp"
 #include "core/accounts/load_options.hpp"
+#include "core/app_state.hpp"
 #include "core/reconcile/status_filter.hpp"
 #include "core/support/ascii_case.hpp"
 #include "core/support/utf8_path.hpp"
@@ -141,6 +144,12 @@ std::optional<std::string> check_arguments_problem(const check_arguments& a) {
     return std::nullopt;
 }
 
+// The lists and rows of the check, kept until the process ends (main).
+app_state& check_state() {
+    static app_state state;
+    return state;
+}
+
 int run(int argc, const char* const* argv) {
     CLI::App app{"quillmere-cli：清洗账号名单，并把客户提交的账号与数据库号码核对"};
     cli::speak_chinese(app);
@@ -219,12 +228,17 @@ int run(int argc, const char* const* argv) {
         const std::filesystem::path path = path_from_utf8(a.result_file);
         request.file = cli::result_file{path, *cli::result_format_of(path)};
     }
-    return cli::run_check_command(request);
+    return cli::run_check_command(request, check_state());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (quillmere::cli::explained_a_start_from_explorer(argc)) return 0;
-    return quillmere::cli::run_in_utf8(argc, argv, run);
+    const int code = quillmere::cli::run_in_utf8(argc, argv, run);
+    // Every output is written and closed by now, and its failures reported; what is left is
+    // what the check holds, which the system takes back at once. Freeing it row by row and
+    // buffer by buffer first would make a large check wait on one core for nothing.
+    std::fflush(nullptr);
+    std::_Exit(code);
 }

@@ -172,12 +172,26 @@ std::vector<std::size_t> match_open_accounts(const packed_accounts& database_acc
 }
 
 // Room for `count` rows, made. The rows are the largest thing a check makes (about 130 bytes
-// an account): their memory is asked for in large pages. Touching them on many threads first
-// would cost more: the system gives large pages one at a time, and slowly when many ask.
-std::vector<result_row> room_for_rows(std::size_t count) {
+// an account), and the system zeroes each fresh page before the rows are written over it.
+// A few hundred megabytes it gives quickly in large pages, touched in order on one thread:
+// many threads asking for large pages at once wait on each other. Millions of rows, asked for
+// just after the search has given its memory back, get their large pages slowly, and the one
+// thread waited longer than all the rest of the check's end: their pages are asked for on every
+// thread first, in small pages, which the system gives to many at once.
+std::vector<result_row> room_for_rows(std::size_t count, std::size_t threads) {
     std::vector<result_row> rows;
     rows.reserve(count);
-    advise_huge_pages(rows.data(), count * sizeof(result_row));
+    const std::size_t bytes = count * sizeof(result_row);
+    constexpr std::size_t many_rows = std::size_t{1} << 22;
+    if (count < many_rows) {
+        advise_huge_pages(rows.data(), bytes);
+    } else {
+        constexpr std::size_t part = std::size_t{1} << 22;
+        const char* const data = reinterpret_cast<const char*>(rows.data());
+        for_slices((bytes + part - 1) / part, threads, 1, [&](std::size_t begin, std::size_t end) {
+            populate_pages(data + begin * part, std::min(bytes, end * part) - begin * part);
+        });
+    }
     rows.resize(count);
     return rows;
 }
@@ -188,7 +202,7 @@ std::vector<result_row> make_rows(const packed_accounts& database_accounts,
                                   looked_up_accounts& found,
                                   const std::vector<std::size_t>& matches, std::size_t threads) {
     const std::size_t count = found.positions.size();
-    std::vector<result_row> rows = room_for_rows(count);
+    std::vector<result_row> rows = room_for_rows(count, threads);
     for_slices(count, threads, min_slice, [&](std::size_t begin, std::size_t end) {
         std::size_t k = static_cast<std::size_t>(
             std::lower_bound(found.open_rows.begin(), found.open_rows.end(), begin) -

@@ -10,4 +10,9 @@ namespace quillmere {
 // work itself. Only advice: nothing changes where it is not supported.
 void advise_huge_pages(const void* data, std::size_t bytes);
 
+// Asks the system for the memory of a freshly allocated, untouched part of a buffer now, zeroed,
+// instead of page by page as it is first written. Asked for on many threads, each over a part
+// of its own, the zeroing is shared among them. Nothing happens where it is not supported.
+void populate_pages(const void* data, std::size_t bytes);
+
 }  // namespace quillmere

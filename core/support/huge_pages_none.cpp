@@ -6,4 +6,7 @@ namespace quillmere {
 // has granted the right to lock memory.
 void advise_huge_pages(const void*, std::size_t) {}
 
+// The pages come as they are first written.
+void populate_pages(const void*, std::size_t) {}
+
 }  // namespace quillmere

@@ -38,7 +38,8 @@ command_run run_in_process(const cli::check_request& request) {
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
     command_run run;
-    run.exit_code = cli::run_check_command(request);
+    app_state state;
+    run.exit_code = cli::run_check_command(request, state);
     run.out = ::testing::internal::GetCapturedStdout();
     run.err = ::testing::internal::GetCapturedStderr();
     return run;

@@ -28,15 +28,19 @@ using piece_indexes = std::map<index_name_type, std::unique_ptr<piece_index>>;
 // query's.
 std::vector<std::uint32_t> accounts_in_windows(const match_batch& batch,
                                                std::span<const std::uint32_t> queries) {
-    std::vector<std::size_t> lengths;
+    // The wanted lengths marked one by one: a large batch has hundreds of thousands of queries
+    // of a few lengths, and sorting a length per query was the longest wait on one core here.
+    std::size_t longest = 0;
+    for (std::uint32_t q : queries) {
+        longest = std::max<std::size_t>(longest, window_around(batch.queries.lengths[q]).longest);
+    }
+    std::vector<char> lengths(longest + 1, 0);
     for (std::uint32_t q : queries) {
         const length_window window = window_around(batch.queries.lengths[q]);
-        for (std::size_t l = window.shortest; l <= window.longest; ++l) lengths.push_back(l);
+        for (std::size_t l = window.shortest; l <= window.longest; ++l) lengths[l] = 1;
     }
-    std::sort(lengths.begin(), lengths.end());
-    lengths.erase(std::unique(lengths.begin(), lengths.end()), lengths.end());
     const auto wanted = [&](std::uint32_t length) {
-        return std::binary_search(lengths.begin(), lengths.end(), length);
+        return length < lengths.size() && lengths[length] != 0;
     };
     // Each slice's accounts apart, then joined in slice order.
     std::vector<std::vector<std::uint32_t>> found(batch.threads);

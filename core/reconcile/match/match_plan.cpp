@@ -234,9 +234,16 @@ length_groups::length_groups(const std::vector<std::uint32_t>& lengths,
         items_.assign(items.begin(), items.end());
         std::stable_sort(items_.begin(), items_.end(),
                          [&](std::uint32_t a, std::uint32_t b) { return lengths[a] < lengths[b]; });
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            if (i == 0 || lengths[items_[i]] != lengths_.back()) {
+                lengths_.push_back(lengths[items_[i]]);
+                starts_.push_back(i);
+            }
+        }
     } else {
         // A counting sort, stable: each slice of the items counts its lengths, and then places
-        // its items after those of the slices before it.
+        // its items after those of the slices before it. The groups come out of the counts:
+        // finding them in the sorted items would read every item's length again on one core.
         const std::size_t width = std::size_t{longest} + 1;
         std::vector<std::vector<std::size_t>> next(threads);
         const std::size_t slices =
@@ -249,10 +256,15 @@ length_groups::length_groups(const std::vector<std::uint32_t>& lengths,
                                 });
         std::size_t start = 0;
         for (std::size_t l = 0; l < width; ++l) {
+            const std::size_t group_start = start;
             for (std::size_t slice = 0; slice < slices; ++slice) {
                 const std::size_t count = next[slice][l];
                 next[slice][l] = start;
                 start += count;
+            }
+            if (start > group_start) {
+                lengths_.push_back(static_cast<std::uint32_t>(l));
+                starts_.push_back(group_start);
             }
         }
         items_.resize(items.size());
@@ -263,12 +275,6 @@ length_groups::length_groups(const std::vector<std::uint32_t>& lengths,
                                     items_[at[lengths[items[i]]]++] = items[i];
                                 }
                             });
-    }
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-        if (i == 0 || lengths[items_[i]] != lengths_.back()) {
-            lengths_.push_back(lengths[items_[i]]);
-            starts_.push_back(i);
-        }
     }
     starts_.push_back(items_.size());
 }
