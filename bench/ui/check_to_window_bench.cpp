@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bench/support/median.hpp"
+#include "bench/ui/shown_main_window.hpp"
 #include "ui/main_window.hpp"
 #include "ui/offscreen_screen.hpp"
 #include "ui/progress_band.hpp"
@@ -150,15 +151,12 @@ int main(int argc, char** argv) {
     std::printf("platform %s, load average %s, pause after each import %d ms\n",
                 qPrintable(QGuiApplication::platformName()), load_average().c_str(), pause_ms);
 
-    app_state state;
-    ui::scripted_dialogs dialogs;
-    ui::ui_state ui(state, dialogs);
-    const auto main_window = ui::build_main_window(ui);
-    main_window->show();
-    if (!QTest::qWaitForWindowExposed(main_window.get())) {
-        std::fprintf(stderr, "the main window was never exposed\n");
-        return 1;
-    }
+    bench::shown_main_window shown;
+    if (!shown.show()) return 1;
+    app_state& state = shown.state;
+    ui::scripted_dialogs& dialogs = shown.dialogs;
+    ui::ui_state& ui = shown.ui;
+    const std::unique_ptr<QWidget>& main_window = shown.window;
     auto* start_button = main_window->findChild<QPushButton*>(QStringLiteral("start_button"));
     press_watch watch(*main_window);
     app.installEventFilter(&watch);

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "bench/ui/shown_main_window.hpp"
 #include "ui/main_window.hpp"
 #include "ui/offscreen_screen.hpp"
 #include "ui/progress_band.hpp"
@@ -41,15 +42,11 @@ int main(int argc, char** argv) {
     const bool cancelling = argc > 2;
     const double cancel_ms = cancelling ? std::atof(argv[2]) : 0;
 
-    app_state state;
-    ui::scripted_dialogs dialogs;
-    ui::ui_state ui(state, dialogs);
-    const auto main_window = ui::build_main_window(ui);
-    main_window->show();
-    if (!QTest::qWaitForWindowExposed(main_window.get())) {
-        std::fprintf(stderr, "the main window was never exposed\n");
-        return 1;
-    }
+    bench::shown_main_window shown;
+    if (!shown.show()) return 1;
+    app_state& state = shown.state;
+    ui::scripted_dialogs& dialogs = shown.dialogs;
+    ui::ui_state& ui = shown.ui;
     ui::progress_band& band = *ui.database_band;
     dialogs.files = {QString::fromLocal8Bit(argv[1])};
 
